@@ -1,0 +1,14 @@
+# Platform files live in src/platform/<os>/ and carry the OS suffix
+# (hotkeys_x11.cpp, taskbar_win.cpp); this picks the ones for the target.
+if(WIN32)
+  set(ARDESIA_PLATFORM_DIR windows)
+else()
+  set(ARDESIA_PLATFORM_DIR linux)
+endif()
+
+function(ardesia_platform_sources out_var)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/platform/${ARDESIA_PLATFORM_DIR}/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/platform/null/*.cpp)
+  set(${out_var} ${_sources} PARENT_SCOPE)
+endfunction()

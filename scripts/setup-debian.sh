@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, run and test Ardesia.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config git ca-certificates \
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools \
+  qt6-webchannel-dev libqt6webenginecore6-bin libqt6svg6 libgl-dev \
+  nlohmann-json3-dev liburiparser-dev libsodium-dev libutf8proc-dev libx11-dev libxcb1-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
+  minisign python3 fonts-dejavu-core imagemagick \
+  >/dev/null

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lib/config.h"
+#include "lib/main_window.h"
+#include "lib/last_page.h"
+#include "lib/ports.h"
+
+namespace ardesia {
+
+// The running application: configuration, the desktop ports and the state of
+// every module. One per process; tests make as many as they like.
+class App {
+ public:
+  App(Config app_config, Ports app_ports) : config(std::move(app_config)), ports(app_ports) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  const Config config;
+  Ports ports;
+
+  MainWindowState main_window;
+  LastPage last_page;
+};
+
+}  // namespace ardesia

@@ -1,0 +1,104 @@
+#include "lib/commands.h"
+
+#include <array>
+#include <string_view>
+
+#include "lib/app.h"
+#include "lib/command_handlers.h"
+#include "lib/labels.h"
+#include "lib/url.h"
+
+namespace ardesia {
+namespace {
+
+enum class CallerClass { Main, Lettore, Menu };
+
+struct CommandRow {
+  std::string_view name;
+  CallerClass caller;
+  CommandHandler handler;
+};
+
+// The nineteen commands the pages may call, with the one window that may call each.
+constexpr std::array<CommandRow, 19> kCommands{{
+    {"notify", CallerClass::Main, &commands::notify},
+    {"apri_app", CallerClass::Lettore, &commands::apri_app},
+    {"set_unread", CallerClass::Main, &commands::set_unread},
+    {"apri_store", CallerClass::Main, &commands::apri_store},
+    {"menu_stato", CallerClass::Menu, &commands::menu_stato},
+    {"media_state", CallerClass::Main, &commands::media_state},
+    {"media_stato", CallerClass::Lettore, &commands::media_stato},
+    {"menu_azione", CallerClass::Menu, &commands::menu_azione},
+    {"menu_misura", CallerClass::Menu, &commands::menu_misura},
+    {"menu_chiudi", CallerClass::Menu, &commands::menu_chiudi},
+    {"set_activity", CallerClass::Main, &commands::set_activity},
+    {"media_toggle", CallerClass::Lettore, &commands::media_toggle},
+    {"apri_lettore", CallerClass::Main, &commands::apri_lettore},
+    {"media_volume", CallerClass::Lettore, &commands::media_volume},
+    {"open_external", CallerClass::Main, &commands::open_external},
+    {"lettore_chiudi", CallerClass::Lettore, &commands::lettore_chiudi},
+    {"schermo_intero", CallerClass::Main, &commands::schermo_intero},
+    {"crash_precedente", CallerClass::Main, &commands::crash_precedente},
+    {"stato_aggiornamento", CallerClass::Main, &commands::stato_aggiornamento},
+}};
+
+const CommandRow* find_command(const std::string& name) {
+  for (const auto& row : kCommands) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+bool is_local_page(const Config& config, const Url& url) {
+  return url.scheme == config.app_scheme && url.host == config.app_host;
+}
+
+// The site's two patterns: https on the origin's port, host either the
+// origin's own host or the bare site domain.
+bool is_site_page(const Config& config, const Url& url) {
+  const auto origin = parse_url(config.site_origin + "/");
+  if (!origin || url.scheme != "https" || !url.userinfo.empty()) return false;
+  if (url.effective_port() != origin->effective_port()) return false;
+  return url.host == origin->host || url.host == config.site_domain();
+}
+
+bool caller_matches(const Config& config, CallerClass expected, const Caller& caller) {
+  const auto url = parse_url(caller.page_url);
+  if (!url) return false;
+  switch (expected) {
+    case CallerClass::Main:
+      return caller.window_label == labels::kMain &&
+             (is_local_page(config, *url) || is_site_page(config, *url));
+    case CallerClass::Lettore:
+      return caller.window_label == labels::kLettore && is_local_page(config, *url);
+    case CallerClass::Menu:
+      return caller.window_label == labels::kMenu && is_local_page(config, *url);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool caller_allowed(App& app, const Caller& caller, const std::string& name) {
+  const CommandRow* row = find_command(name);
+  return row != nullptr && caller_matches(app.config, row->caller, caller);
+}
+
+CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,
+                                const Json& args) {
+  const CommandRow* row = find_command(name);
+  if (row == nullptr) {
+    return {CommandOutcome::Kind::NotFound, nullptr, "command " + name + " not found"};
+  }
+  if (!caller_matches(app.config, row->caller, caller)) {
+    return {CommandOutcome::Kind::Refused, nullptr, name + " not allowed"};
+  }
+  try {
+    const CommandArgs reader(name, args);
+    return {CommandOutcome::Kind::Resolved, row->handler(app, reader), {}};
+  } catch (const ArgumentError& error) {
+    return {CommandOutcome::Kind::BadArgument, nullptr, error.what()};
+  }
+}
+
+}  // namespace ardesia

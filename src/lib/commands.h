@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "lib/command_args.h"
+#include "lib/json.h"
+
+namespace ardesia {
+
+class App;
+
+// Who is calling: the window and the address of its top document at the
+// moment of the call.
+struct Caller {
+  std::string window_label;
+  std::string page_url;
+};
+
+struct CommandOutcome {
+  enum class Kind { Resolved, NotFound, Refused, BadArgument };
+  Kind kind = Kind::Resolved;
+  Json value;           // the result when resolved
+  std::string message;  // the rejection text otherwise
+};
+
+using CommandHandler = Json (*)(App&, const CommandArgs&);
+
+// Every page call enters here: caller check, then typed arguments, then the
+// handler. Rejected calls have no effect at all.
+CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,
+                                const Json& args);
+
+// The caller check on its own (also used by the shell to decide whether a
+// page may see the page API at all).
+bool caller_allowed(App& app, const Caller& caller, const std::string& name);
+
+}  // namespace ardesia

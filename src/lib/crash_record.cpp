@@ -1,0 +1,26 @@
+#include "lib/crash_record.h"
+
+#include "lib/app_files.h"
+
+namespace ardesia {
+
+std::string format_crash_record(std::string_view version, const FailureSite& site,
+                                const std::optional<std::string>& text) {
+  std::string message = "panicked at " + site.file + ":" + std::to_string(site.line) + ":" +
+                        std::to_string(site.column);
+  if (text) message += ":\n" + *text;
+  // The record names the build's target, whatever the running system.
+  return "versione " + std::string(version) + " · windows x86_64 · " + first_chars(message, 1200);
+}
+
+std::optional<std::string> take_crash_record(const shell::Paths& paths) {
+  const auto file = app_file(paths, kCrashRecordFile);
+  if (!file) return std::nullopt;
+  auto text = read_utf8_file(*file);
+  if (!text) return std::nullopt;
+  std::error_code ignored;
+  std::filesystem::remove(*file, ignored);
+  return first_chars(*text, 1500);
+}
+
+}  // namespace ardesia

@@ -1,0 +1,100 @@
+#include "lib/main_window.h"
+
+#include "aggiornamenti/store_page.h"
+#include "lib/app.h"
+#include "lib/labels.h"
+#include "lib/navigation_policy.h"
+#include "lib/url.h"
+#include "notifiche/notification_path.h"
+
+namespace ardesia {
+
+std::string start_page_for(const std::string& last_page) {
+  return last_page == "/" ? "index.html" : "index.html?p=" + last_page;
+}
+
+std::string globals_script(const Config& config) {
+  // The values are fixed at build time and hold no character that needs escaping.
+  return "window.__arDesktopVersion=\"" + config.version + "\";window.__arDesktopOs=\"windows\";";
+}
+
+shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden) {
+  shell::WindowSpec spec;
+  spec.label = labels::kMain;
+  spec.url = start_page_for(last_page);
+  spec.local = true;
+  spec.title = "Ardesia";
+  spec.inner_size = {1280, 820};
+  spec.min_inner_size = shell::Size{900, 600};
+  spec.visible = !hidden;
+  spec.background = {14, 9, 6, 255};
+  spec.browser_args = kBrowserArguments;
+  spec.init_scripts = {app.config.bridge_script, globals_script(app.config)};
+  spec.allow_navigation = [&app](const std::string& url) { return handle_main_navigation(app, url); };
+  return spec;
+}
+
+void set_rest_mode(App& app, bool on) {
+  app.ports.webviews.eval(labels::kMain, std::string("window.__arAppRest && window.__arAppRest(") +
+                                             (on ? "true" : "false") + ")");
+}
+
+void bring_main_forward(App& app) {
+  auto& windows = app.ports.windows;
+  if (windows.exists(labels::kMain)) {
+    windows.unminimize(labels::kMain);
+    windows.show(labels::kMain);
+    windows.focus(labels::kMain);
+  }
+  set_rest_mode(app, false);
+}
+
+void hide_main(App& app) {
+  app.ports.windows.hide(labels::kMain);
+  set_rest_mode(app, true);
+}
+
+void navigate_main(App& app, std::string path) {
+  if (path == "store:") {
+    aggiornamenti::open_store_page(app);
+    return;
+  }
+  if (!path.starts_with('/')) path.insert(0, "/");
+  const std::string url = app.config.site_origin + path;
+  if (app.ports.windows.exists(labels::kMain) && parse_url(url)) {
+    app.ports.webviews.navigate(labels::kMain, url);
+  }
+  bring_main_forward(app);
+}
+
+namespace {
+
+void show_close_notice(App& app) {
+  if (app.main_window.close_notice_shown.exchange(true)) return;
+  notifiche::notification_path(
+      app, {"Ardesia è ancora aperta",
+            "La trovi vicino all'orologio: così ricevi le notifiche. Per chiuderla del tutto: "
+            "tasto destro sull'icona → Esci.",
+            "/", "sistema", ""});
+}
+
+}  // namespace
+
+bool on_window_event(App& app, const shell::WindowEvent& event) {
+  if (event.label != labels::kMain) return false;
+  switch (event.kind) {
+    case shell::WindowEventKind::CloseRequested:
+      hide_main(app);
+      show_close_notice(app);
+      return true;
+    case shell::WindowEventKind::FocusGained:
+      set_rest_mode(app, false);
+      return false;
+    case shell::WindowEventKind::FocusLost:
+    case shell::WindowEventKind::Destroyed:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace ardesia

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "shell/window_events.h"
+#include "shell/windows.h"
+
+namespace ardesia {
+
+class App;
+struct Config;
+
+struct MainWindowState {
+  // Set the first time the close notice is due; the notice shows once per run.
+  std::atomic<bool> close_notice_shown{false};
+};
+
+// Engine switches shared by every window of the app.
+inline constexpr const char* kBrowserArguments =
+    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess";
+
+// "index.html" for the last page "/", else "index.html?p=<last page>".
+std::string start_page_for(const std::string& last_page);
+
+// Sets the version and OS globals at document start.
+std::string globals_script(const Config& config);
+
+// The main window's attributes, scripts and navigation handler.
+shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden);
+
+// Bring main window forward: unminimize, show, focus, then leave rest mode.
+void bring_main_forward(App& app);
+// Hide main window, then enter rest mode.
+void hide_main(App& app);
+void set_rest_mode(App& app, bool on);
+// Loads the site origin + path in the main window and brings it forward;
+// "store:" opens the Store page instead.
+void navigate_main(App& app, std::string path);
+
+// Window events of every window. Returns true when a close must be cancelled.
+bool on_window_event(App& app, const shell::WindowEvent& event);
+
+}  // namespace ardesia

@@ -1,0 +1,56 @@
+#include "lib/navigation_policy.h"
+
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "lib/app.h"
+#include "lib/url.h"
+
+namespace ardesia {
+namespace {
+
+constexpr std::array<std::string_view, 3> kDiscordSignInPrefixes{"/oauth2", "/login",
+                                                                 "/api/oauth2"};
+
+bool is_discord_sign_in(const Url& url) {
+  if (url.scheme != "https" || !host_within(url.host, kDiscordDomain)) return false;
+  for (const auto prefix : kDiscordSignInPrefixes) {
+    if (url.path.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+// blob: and data: URLs need not be valid RFC 3986 text, so their scheme is
+// read directly.
+std::string scheme_of(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = text.substr(0, colon);
+  for (char& c : scheme) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return scheme;
+}
+
+}  // namespace
+
+bool navigation_allowed(const Config& config, const std::string& text) {
+  const std::string scheme = scheme_of(text);
+  if (scheme == "blob" || scheme == "data") return true;
+  const auto url = parse_url(text);
+  if (!url) return false;
+  if (url->scheme == config.app_scheme) return true;
+  if (url->host == config.app_host) return true;
+  if (url->scheme == "https" && host_within(url->host, config.site_domain())) return true;
+  return is_discord_sign_in(*url);
+}
+
+bool handle_main_navigation(App& app, const std::string& url) {
+  if (navigation_allowed(app.config, url)) return true;
+  app.ports.opener.open_url(url);
+  return false;
+}
+
+}  // namespace ardesia

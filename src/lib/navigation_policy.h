@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace ardesia {
+
+struct Config;
+class App;
+
+// Whether a top-level navigation of the main window may proceed: the embedded
+// pages, the site over https, Discord's sign-in pages, blob: and data:.
+bool navigation_allowed(const Config& config, const std::string& url);
+
+// The handler given to the main window: refused URLs go to the default browser.
+bool handle_main_navigation(App& app, const std::string& url);
+
+// Discord's web domain, whose sign-in pages may open inside the window.
+inline constexpr const char* kDiscordDomain = "discord.com";
+
+}  // namespace ardesia

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/clock.h"
+#include "shell/lifecycle.h"
+#include "shell/opener.h"
+#include "shell/paths.h"
+#include "shell/ui_thread.h"
+#include "shell/windows.h"
+
+namespace ardesia {
+
+// The desktop as the application sees it: one reference per shell port.
+// main.cpp fills it with the Qt and OS implementations, unit tests with fakes.
+struct Ports {
+  shell::Clock& clock;
+  shell::UiThread& ui;
+  shell::Windows& windows;
+  shell::Webviews& webviews;
+  shell::Screens& screens;
+  shell::Opener& opener;
+  shell::Lifecycle& lifecycle;
+  shell::Paths& paths;
+};
+
+}  // namespace ardesia

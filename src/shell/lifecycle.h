@@ -1,0 +1,14 @@
+#pragma once
+
+namespace ardesia::shell {
+
+class Lifecycle {
+ public:
+  virtual ~Lifecycle() = default;
+  // Orderly exit: the window state is saved, then the event loop ends.
+  virtual void exit(int code) = 0;
+  // Starts a new process of the program and exits this one in order.
+  virtual void restart() = 0;
+};
+
+}  // namespace ardesia::shell

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fakes/fake_clock.h"
+#include "fakes/fake_windows.h"
+#include "lib/ports.h"
+#include "shell/lifecycle.h"
+#include "shell/opener.h"
+#include "shell/paths.h"
+#include "shell/ui_thread.h"
+
+namespace ardesia::testing {
+
+// Posted tasks wait until the test runs them, so "posted, not run inline" is visible.
+class FakeUiThread final : public shell::UiThread {
+ public:
+  void post(std::function<void()> task) override;
+  // Runs queued tasks (and tasks they post) until none is left; returns how many ran.
+  int run_all();
+  std::size_t pending() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+struct Evaluation {
+  std::string label;
+  std::string script;
+};
+
+struct Emission {
+  std::string label;
+  std::string event;
+  std::string payload;
+};
+
+class FakeWebviews final : public shell::Webviews {
+ public:
+  explicit FakeWebviews(const FakeWindows& windows) : windows_(windows) {}
+  bool eval(const std::string& label, const std::string& script) override;
+  bool navigate(const std::string& label, const std::string& url) override;
+  bool emit(const std::string& label, const std::string& event,
+            const std::string& payload) override;
+
+  std::vector<Evaluation> evaluations() const;
+  std::vector<std::string> scripts_in(const std::string& label) const;
+  std::vector<std::pair<std::string, std::string>> navigations() const;  // (label, url)
+  std::vector<Emission> emissions() const;
+  void clear();
+
+ private:
+  const FakeWindows& windows_;
+  mutable std::mutex mutex_;
+  std::vector<Evaluation> evaluations_;
+  std::vector<std::pair<std::string, std::string>> navigations_;
+  std::vector<Emission> emissions_;
+};
+
+class FakeScreens final : public shell::Screens {
+ public:
+  std::vector<shell::Monitor> monitors() const override { return monitors_list; }
+  std::optional<shell::Monitor> monitor_at(double x, double y) const override;
+  std::optional<shell::Monitor> primary() const override;
+  std::optional<shell::Monitor> monitor_of(const std::string& label) const override;
+
+  std::vector<shell::Monitor> monitors_list{
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0}};
+  std::optional<shell::Monitor> at_point;  // what monitor_at answers when set
+};
+
+class FakeOpener final : public shell::Opener {
+ public:
+  bool open_url(const std::string& url) override;
+  std::vector<std::string> opened() const;
+  bool fail = false;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> opened_;
+};
+
+class FakeLifecycle final : public shell::Lifecycle {
+ public:
+  void exit(int code) override { exit_codes.push_back(code); }
+  void restart() override { ++restarts; }
+  std::vector<int> exit_codes;
+  int restarts = 0;
+};
+
+// App data lives in a fresh temporary folder removed with the fake.
+class FakePaths final : public shell::Paths {
+ public:
+  FakePaths();
+  ~FakePaths() override;
+  FakePaths(const FakePaths&) = delete;
+  FakePaths& operator=(const FakePaths&) = delete;
+  std::optional<std::filesystem::path> app_data_dir() const override;
+  std::filesystem::path temp_dir() const override { return root_ / "tmp"; }
+  std::optional<std::filesystem::path> executable() const override { return root_ / "bin/ardesia"; }
+
+  std::filesystem::path root() const { return root_; }
+  // Simulates a system where the app data folder cannot be determined.
+  bool no_app_data = false;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// One fake per port, wired together.
+class FakeShell {
+ public:
+  FakeShell() = default;
+  FakeShell(const FakeShell&) = delete;
+  FakeShell& operator=(const FakeShell&) = delete;
+
+  Ports ports();
+
+  FakeClock clock;
+  FakeUiThread ui;
+  FakeWindows windows;
+  FakeWebviews webviews{windows};
+  FakeScreens screens;
+  FakeOpener opener;
+  FakeLifecycle lifecycle;
+  FakePaths paths;
+};
+
+}  // namespace ardesia::testing
