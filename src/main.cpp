@@ -1,1 +1,104 @@
-int main() { return 0; }
+// Process entry: builds the desktop (Qt shell and OS ports), hands it to the
+// application, runs the setup step and then the event loop.
+#include <QApplication>
+#include <QFile>
+#include <QWebEngineProfile>
+#include <memory>
+
+#include "lib/app.h"
+#include "lib/commands.h"
+#include "lib/fatal_failure.h"
+#include "lib/main_window.h"
+#include "lib/setup.h"
+#include "shell/qt/app_scheme.h"
+#include "shell/qt/qt_clock.h"
+#include "shell/qt/qt_small_ports.h"
+#include "shell/qt/qt_ui_thread.h"
+#include "shell/qt/qt_windows.h"
+#include "shell/qt/window_state_store.h"
+
+namespace {
+
+using ardesia::App;
+using ardesia::Json;
+
+std::string read_resource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+// A page call as the web channel delivers it, answered with the reply envelope.
+std::string answer_page_call(App& app, const std::string& label, const std::string& url,
+                             const std::string& command, const std::string& args_text) {
+  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) args = Json::object();
+  const auto outcome = ardesia::dispatch_command(app, {label, url}, command, args);
+  Json reply;
+  if (outcome.kind == ardesia::CommandOutcome::Kind::Resolved) {
+    reply = {{"ok", true}, {"value", outcome.value}};
+  } else {
+    reply = {{"ok", false}, {"error", outcome.message}};
+  }
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* owner) {
+  // A named profile keeps the member signed in across runs.
+  auto* profile = new QWebEngineProfile(QStringLiteral("sito"), owner);
+  if (const auto dir = paths.app_data_dir()) {
+    profile->setPersistentStoragePath(QString::fromStdString((*dir / "webengine").string()));
+    profile->setCachePath(QString::fromStdString((*dir / "webengine-cache").string()));
+  }
+  return profile;
+}
+
+std::vector<std::string> arguments_of(const QStringList& list) {
+  std::vector<std::string> arguments;
+  for (const auto& argument : list) arguments.push_back(argument.toStdString());
+  return arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ardesia::Config config = ardesia::build_config();
+  ardesia::qt::AppSchemeHandler::register_scheme(QByteArray::fromStdString(config.app_scheme));
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(config.product_name));
+  QApplication::setDesktopFileName(QString::fromStdString(config.identifier));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/128x128.png")));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  config.bridge_script = read_resource(QStringLiteral(":/avvio/bridge.js"));
+
+  ardesia::qt::QtPaths paths(config.identifier);
+  ardesia::qt::QtClock clock;
+  ardesia::qt::QtUiThread ui;
+  ardesia::qt::QtOpener opener;
+  const auto app_data = paths.app_data_dir();
+  ardesia::qt::WindowStateStore window_state(
+      app_data ? QString::fromStdString((*app_data / ".window-state.json").string()) : QString());
+  auto* profile = make_profile(paths, &application);
+  auto* scheme_handler = new ardesia::qt::AppSchemeHandler(
+      QByteArray::fromStdString(config.app_scheme), QString::fromStdString(config.app_host),
+      &application);
+  profile->installUrlSchemeHandler(QByteArray::fromStdString(config.app_scheme), scheme_handler);
+  ardesia::qt::QtWindows windows(profile, config.app_scheme, config.app_host, config.site_origin,
+                                 &window_state);
+  ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); });
+
+  App app(std::move(config),
+          ardesia::Ports{clock, ui, windows, windows, windows, opener, lifecycle, paths});
+  windows.set_command_sink([&app](const std::string& label, const std::string& url,
+                                  const std::string& command, const std::string& args) {
+    return answer_page_call(app, label, url, command, args);
+  });
+  windows.set_event_sink(
+      [&app](const ardesia::shell::WindowEvent& event) { return ardesia::on_window_event(app, event); });
+
+  const std::string error = ardesia::run_setup(app, arguments_of(QApplication::arguments()));
+  if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
+  return QApplication::exec();
+}

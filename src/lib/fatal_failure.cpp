@@ -1,0 +1,64 @@
+#include "lib/fatal_failure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+#include "lib/app_files.h"
+#include "lib/crash_record.h"
+
+namespace ardesia {
+namespace {
+
+// Computed once at install time so the handlers only format and write.
+std::string g_record_path;
+std::string g_version;
+
+void write_record(const FailureSite& site, const std::optional<std::string>& text) {
+  if (g_record_path.empty()) return;
+  const std::filesystem::path file(g_record_path);
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << format_crash_record(g_version, site, text);
+}
+
+[[noreturn]] void on_terminate() {
+  std::optional<std::string> text;
+  if (const auto current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      text = error.what();
+    } catch (...) {
+      // Something other than text was thrown: the record carries no message.
+    }
+  }
+  // An exception carries no source location; the record names the program.
+  write_record({"ardesia", 0, 0}, text);
+  std::_Exit(101);
+}
+
+}  // namespace
+
+void install_fatal_failure_record(const shell::Paths& paths, const std::string& version) {
+  const auto file = app_file(paths, kCrashRecordFile);
+  if (!file) return;
+  g_record_path = file->string();
+  g_version = version;
+  std::set_terminate(on_terminate);
+}
+
+void fatal_failure(const std::string& message, std::source_location where) {
+  // Before the record is set up the message goes to the error stream instead.
+  if (g_record_path.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  write_record({where.file_name(), where.line(), where.column()}, message);
+  std::_Exit(101);
+}
+
+const std::string& fatal_record_path() { return g_record_path; }
+const std::string& fatal_record_version() { return g_version; }
+
+}  // namespace ardesia

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWebEnginePage;
+
+namespace ardesia::qt {
+
+// Answers one page call: (window label, page URL at the moment of the call,
+// command, arguments as JSON text) → reply envelope as JSON text
+// {"ok":true,"value":...} or {"ok":false,"error":"..."}.
+using CommandSink = std::function<std::string(const std::string& label, const std::string& url,
+                                              const std::string& command,
+                                              const std::string& args_json)>;
+
+// The object each page reaches through the web channel. It always reports the
+// URL of the top document as it is when the call arrives, so a page that
+// navigated to another origin is judged by where it is now.
+class PageApi final : public QObject {
+  Q_OBJECT
+ public:
+  PageApi(std::string label, QWebEnginePage* page, CommandSink sink,
+          std::function<void()> start_drag, QObject* parent);
+
+  Q_INVOKABLE QString invoke(const QString& command, const QString& args_json);
+  Q_INVOKABLE void startDrag();
+
+ private:
+  std::string label_;
+  QWebEnginePage* page_;
+  CommandSink sink_;
+  std::function<void()> start_drag_;
+};
+
+// Script run first in every page: publishes window.__arShell (invoke, listen)
+// and the drag regions of frameless windows.
+QString page_api_script(const std::string& site_origin);
+
+}  // namespace ardesia::qt

@@ -1,0 +1,49 @@
+#include "shell/qt/qt_small_ports.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+
+namespace ardesia::qt {
+
+bool QtOpener::open_url(const std::string& url) {
+  const QUrl parsed = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
+  if (!parsed.isValid()) return false;
+  return QDesktopServices::openUrl(parsed);
+}
+
+std::optional<std::filesystem::path> QtPaths::app_data_dir() const {
+  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+    const QString home = QDir::homePath();
+    if (home.isEmpty()) return std::nullopt;
+    base = home + "/.config";
+  }
+  return std::filesystem::path(base.toStdString()) / identifier_;
+}
+
+std::filesystem::path QtPaths::temp_dir() const { return QDir::tempPath().toStdString(); }
+
+std::optional<std::filesystem::path> QtPaths::executable() const {
+  const QString path = QCoreApplication::applicationFilePath();
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+void QtLifecycle::exit(int code) {
+  if (before_exit_) before_exit_();
+  QCoreApplication::exit(code);
+}
+
+void QtLifecycle::restart() {
+  QStringList arguments = QCoreApplication::arguments();
+  const QString program = QCoreApplication::applicationFilePath();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  // The new process waits on the single-instance lock until this one is gone.
+  QProcess::startDetached(program, arguments);
+  exit(0);
+}
+
+}  // namespace ardesia::qt

@@ -1,0 +1,120 @@
+#include "shell/qt/web_window.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWindow>
+
+namespace ardesia::qt {
+
+GuardedPage::GuardedPage(QWebEngineProfile* profile, std::function<bool(const std::string&)> allow,
+                         QObject* parent)
+    : QWebEnginePage(profile, parent), allow_(std::move(allow)) {}
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
+  if (!is_main_frame || !allow_) return true;
+  return allow_(url.toString(QUrl::FullyEncoded).toStdString());
+}
+
+QWebEnginePage* GuardedPage::createWindow(WebWindowType) {
+  // No pop-up windows: the page script turns window.open into navigation or
+  // the default browser; anything left is dropped.
+  return nullptr;
+}
+
+WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineProfile* profile,
+                     const QString& api_script, CommandSink commands, EventSink events)
+    : label_(spec.label), events_(std::move(events)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  view_ = new QWebEngineView(this);
+  page_ = new GuardedPage(profile, spec.allow_navigation, view_);
+  view_->setPage(page_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+
+  auto* channel = new QWebChannel(page_);
+  channel->registerObject(QStringLiteral("arShell"),
+                          new PageApi(label_, page_, std::move(commands),
+                                      [this] {
+                                        if (auto* handle = windowHandle()) handle->startSystemMove();
+                                      },
+                                      channel));
+  page_->setWebChannel(channel);
+
+  apply_attributes(spec);
+  install_scripts(spec, api_script);
+  page_->load(url);
+}
+
+void WebWindow::apply_attributes(const shell::WindowSpec& spec) {
+  setWindowTitle(QString::fromStdString(spec.title));
+  Qt::WindowFlags flags = Qt::Window;
+  if (!spec.decorations) flags |= Qt::FramelessWindowHint;
+  if (spec.always_on_top) flags |= Qt::WindowStaysOnTopHint;
+  // A tool window has no taskbar entry on X11 and Windows alike.
+  if (spec.skip_taskbar) flags |= Qt::Tool;
+  if (!spec.shadow) flags |= Qt::NoDropShadowWindowHint;
+  setWindowFlags(flags);
+
+  const QColor background(spec.background.r, spec.background.g, spec.background.b,
+                          spec.background.a);
+  if (spec.transparent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    page_->setBackgroundColor(Qt::transparent);
+  } else {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, background);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    page_->setBackgroundColor(background);
+  }
+  const QSize size(spec.inner_size.width, spec.inner_size.height);
+  if (spec.resizable) {
+    resize(size);
+    if (spec.min_inner_size) {
+      setMinimumSize(spec.min_inner_size->width, spec.min_inner_size->height);
+    }
+  } else {
+    setFixedSize(size);
+  }
+}
+
+void WebWindow::install_scripts(const shell::WindowSpec& spec, const QString& api_script) {
+  auto add = [this](const QString& name, const QString& source) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page_->scripts().insert(script);
+  };
+  add(QStringLiteral("ardesia-page-api"), api_script);
+  int index = 0;
+  for (const auto& source : spec.init_scripts) {
+    add(QStringLiteral("ardesia-init-%1").arg(index++), QString::fromStdString(source));
+  }
+}
+
+void WebWindow::closeEvent(QCloseEvent* event) {
+  if (events_ && events_({label_, shell::WindowEventKind::CloseRequested})) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void WebWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && events_) {
+    events_({label_, isActiveWindow() ? shell::WindowEventKind::FocusGained
+                                      : shell::WindowEventKind::FocusLost});
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace ardesia::qt

@@ -1,0 +1,244 @@
+"""End-to-end harness: the real app against the local test site.
+
+Usage in a test (tests/e2e/test_*.py, run by ctest under xvfb-run and dbus-run-session):
+
+    from harness import Session
+    with Session() as s:                 # throw-away HOME, site on https://localhost:8443
+        app = s.start_app()              # ardesia-demo, DevTools endpoint for inspection
+        page = s.wait_page(lambda url: url.startswith(s.origin + "/"))
+        s.wait_until(lambda: page.eval("document.title") == "Ardesia", "home title")
+        page.eval("document.getElementById('classifiche').click()")
+        s.opened_urls()                  # what the app handed to the default browser
+
+Every wait has a bound (WAIT seconds unless given) and fails the test with a
+message when it runs out. The build folder comes from ARDESIA_BUILD_DIR.
+"""
+import contextlib
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import urllib.request
+
+import websocket
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SITE = os.path.join(HERE, "..", "site")
+WAIT = 30.0
+
+
+def free_port():
+    with contextlib.closing(socket.socket()) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_until(check, what, timeout=WAIT, interval=0.1):
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = check()
+            if value:
+                return value
+        except Exception as error:  # the thing waited for may not exist yet
+            last_error = error
+        time.sleep(interval)
+    raise AssertionError(f"timed out after {timeout}s waiting for {what}"
+                         + (f" (last error: {last_error})" if last_error else ""))
+
+
+class Page:
+    """One page target of the app, reached over the DevTools protocol."""
+
+    def __init__(self, target):
+        self.target = target
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=WAIT,
+                                              suppress_origin=True)
+        self.next_id = 0
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.ws.close()
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(message["error"])
+                return message["result"]
+        raise AssertionError(f"no answer to {method}")
+
+    def eval(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"].get("text", "exception"))
+        return result["result"].get("value")
+
+    def url(self):
+        return self.eval("location.href")
+
+
+class App:
+    def __init__(self, process, debug_port, log_path):
+        self.process = process
+        self.debug_port = debug_port
+        self.log_path = log_path
+
+    def targets(self):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.debug_port}/json/list",
+                                    timeout=5) as response:
+            return [t for t in json.load(response) if t.get("type") in ("page", "iframe")]
+
+    def running(self):
+        return self.process.poll() is None
+
+
+class Session:
+    """A throw-away user (HOME, XDG folders, trusted test CA) with the test site running."""
+
+    def __init__(self, site_port=8443, downloads=None):
+        self.build = os.environ.get("ARDESIA_BUILD_DIR", os.path.join(HERE, "..", "..", "build"))
+        self.site_port = site_port
+        self.origin = f"https://localhost:{site_port}"
+        self.downloads = downloads
+        self.apps = []
+        self.pages = []
+
+    # -- set-up -----------------------------------------------------------
+    def __enter__(self):
+        self.root = tempfile.mkdtemp(prefix="ardesia-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.config_home = os.path.join(self.home, ".config")
+        self.data_home = os.path.join(self.home, ".local", "share")
+        self.runtime_dir = os.path.join(self.root, "run")
+        self.bin_dir = os.path.join(self.root, "bin")
+        for d in (self.home, self.config_home, self.data_home, self.runtime_dir, self.bin_dir):
+            os.makedirs(d, mode=0o700, exist_ok=True)
+        self.opened_log = os.path.join(self.root, "opened.txt")
+        self.site_log = os.path.join(self.root, "site-requests.jsonl")
+        self._fake_opener()
+        self.certs = os.path.join(self.build, "test-certs")
+        subprocess.run([os.path.join(SITE, "make_certs.sh"), self.certs], check=True)
+        self._trust_ca()
+        self._start_site()
+        return self
+
+    def __exit__(self, *exc):
+        for page in self.pages:
+            page.close()
+        for app in self.apps:
+            self.stop_app(app)
+        if self.site.poll() is None:
+            self.site.terminate()
+            self.site.wait(timeout=10)
+        if os.environ.get("ARDESIA_E2E_KEEP"):
+            print("kept", self.root)
+        else:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    def _fake_opener(self):
+        # Whatever the app hands to the default browser is recorded, not opened.
+        script = os.path.join(self.bin_dir, "xdg-open")
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
+        os.chmod(script, 0o755)
+
+    def _trust_ca(self):
+        nssdb = os.path.join(self.home, ".pki", "nssdb")
+        os.makedirs(nssdb, exist_ok=True)
+        subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-N", "--empty-password"], check=True)
+        subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-A", "-t", "C,,", "-n", "ardesia-test",
+                        "-i", os.path.join(self.certs, "ca.pem")], check=True)
+
+    def _start_site(self):
+        command = ["/usr/bin/python3", os.path.join(SITE, "server.py"), "--port",
+                   str(self.site_port), "--certs", self.certs, "--log", self.site_log]
+        if self.downloads:
+            command += ["--downloads", self.downloads]
+        self.site = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+        line = self.site.stdout.readline()
+        assert line.startswith("ready"), f"test site did not start: {line!r}"
+
+    # -- the app ----------------------------------------------------------
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "TMPDIR": self.root,
+            "PATH": self.bin_dir + os.pathsep + env.get("PATH", ""),
+            "QTWEBENGINE_DISABLE_SANDBOX": "1",
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --autoplay-policy=no-user-gesture-required",
+        })
+        env.update(extra)
+        return env
+
+    def app_path(self):
+        return os.path.join(self.build, "ardesia-demo")
+
+    def start_app(self, *args, wait_for_page=True, **env):
+        port = free_port()
+        log_path = os.path.join(self.root, f"app-{len(self.apps)}.log")
+        log = open(log_path, "w")
+        process = subprocess.Popen(
+            [self.app_path(), *args],
+            env=self.env(QTWEBENGINE_REMOTE_DEBUGGING=f"127.0.0.1:{port}", **env),
+            stdout=log, stderr=subprocess.STDOUT)
+        app = App(process, port, log_path)
+        self.apps.append(app)
+        if wait_for_page:
+            wait_until(lambda: app.targets(), "the app's first page")
+        return app
+
+    def run_second(self, *args, timeout=20):
+        """Runs a second launch to its end; returns (exit code, seconds taken)."""
+        start = time.monotonic()
+        result = subprocess.run([self.app_path(), *args], env=self.env(), timeout=timeout,
+                                capture_output=True)
+        return result.returncode, time.monotonic() - start
+
+    def stop_app(self, app):
+        if app.running():
+            app.process.terminate()
+            try:
+                app.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                app.process.kill()
+                app.process.wait(timeout=10)
+
+    def page(self, app, match, timeout=WAIT):
+        """The first page target whose URL satisfies match(url)."""
+        target = wait_until(lambda: next((t for t in app.targets() if match(t["url"])), None),
+                            "a page matching the condition", timeout)
+        page = Page(target)
+        self.pages.append(page)
+        return page
+
+    # -- observations -------------------------------------------------------
+    def opened_urls(self):
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log) as f:
+            return [line.rstrip("\n") for line in f]
+
+    def site_requests(self):
+        if not os.path.exists(self.site_log):
+            return []
+        with open(self.site_log) as f:
+            return [json.loads(line) for line in f]
+
+    def app_data(self, name):
+        return os.path.join(self.config_home, "it.ardesia.desktop", name)
+
+    wait_until = staticmethod(wait_until)
