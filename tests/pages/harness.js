@@ -1,0 +1,212 @@
+// Page-test harness. The runner injects it at document creation, before the
+// test file, the bridge and the page's own scripts. It stands in for the
+// shell's page API, replaces the page's timers with a clock the test moves
+// by hand, and runs the cases of the current scenario.
+(function () {
+  "use strict";
+  const realSetTimeout = window.setTimeout.bind(window);
+  const log = console.log.bind(console);
+  const scenarioName = window.__pageScenario || "";
+  window.__arSiteOrigin = "https://localhost:8443";
+
+  // --- Errors the page lets escape -------------------------------------
+  const pageErrors = [];
+  window.addEventListener("error", (event) => pageErrors.push(event.message));
+  window.addEventListener("unhandledrejection", (event) =>
+    pageErrors.push("unhandled rejection: " + String(event.reason && event.reason.message || event.reason)));
+
+  // --- Clock: timers and animation frames run only when the test advances it
+  const timers = new Map();
+  let now = 0;
+  let nextTimerId = 1;
+  let order = 0;
+
+  function schedule(fn, delay, args, repeat) {
+    if (typeof fn !== "function") throw new TypeError("the test clock runs functions only");
+    const ms = Math.max(0, Number(delay) || 0);
+    const id = nextTimerId++;
+    timers.set(id, { fn, args, due: now + ms, every: repeat ? Math.max(1, ms) : 0, order: ++order });
+    return id;
+  }
+  function cancel(id) { timers.delete(id); }
+  function settle() { return new Promise((resolve) => realSetTimeout(resolve, 0)); }
+
+  function nextDue(limit) {
+    let found = null;
+    for (const [id, timer] of timers) {
+      if (timer.due > limit) continue;
+      if (!found || timer.due < found.timer.due ||
+          (timer.due === found.timer.due && timer.order < found.timer.order)) {
+        found = { id, timer };
+      }
+    }
+    return found;
+  }
+
+  async function advance(ms) {
+    const end = now + ms;
+    for (let next = nextDue(end); next; next = nextDue(end)) {
+      const { id, timer } = next;
+      now = timer.due;
+      if (timer.every) {
+        timer.due += timer.every;
+        timer.order = ++order;
+      } else {
+        timers.delete(id);
+      }
+      try {
+        timer.fn.apply(window, timer.args);
+      } catch (error) {
+        pageErrors.push(String(error && error.message || error));
+      }
+      await settle();
+    }
+    now = end;
+    await settle();
+  }
+
+  window.setTimeout = (fn, delay, ...args) => schedule(fn, delay, args, false);
+  window.setInterval = (fn, delay, ...args) => schedule(fn, delay, args, true);
+  window.clearTimeout = cancel;
+  window.clearInterval = cancel;
+  window.requestAnimationFrame = (fn) => schedule(() => fn(now), 16, [], false);
+  window.cancelAnimationFrame = cancel;
+
+  // --- Shell stub: records every invoke, answers from a script ------------
+  const REJECT = Object.freeze({ harness: "reject" });
+  const THROW = Object.freeze({ harness: "throw" });
+  const calls = [];
+  const answers = new Map();
+  const listeners = new Map();
+  const clone = (value) => (value === undefined ? undefined : JSON.parse(JSON.stringify(value)));
+
+  const shell = {
+    invoke(cmd, args) {
+      calls.push({ cmd, args: clone(args) });
+      const scripted = answers.has(cmd) ? answers.get(cmd) : null;
+      const answer = typeof scripted === "function" ? scripted(args) : scripted;
+      if (answer === THROW) throw new Error("invoke threw for " + cmd);
+      if (answer === REJECT) return Promise.reject(new Error("refused: " + cmd));
+      return Promise.resolve(clone(answer));
+    },
+    listen(event, handler) {
+      if (!listeners.has(event)) listeners.set(event, []);
+      listeners.get(event).push(handler);
+      return () => listeners.set(event, listeners.get(event).filter((h) => h !== handler));
+    },
+  };
+  Object.defineProperty(window, "__arShell", { value: shell, writable: true, configurable: true });
+
+  // --- Native input, carried out by the runner -----------------------------
+  const pendingNative = new Map();
+  let nextNativeId = 1;
+  function native(request) {
+    const id = nextNativeId++;
+    const done = new Promise((resolve) => pendingNative.set(id, resolve));
+    log("@@native " + JSON.stringify(Object.assign({ id }, request)));
+    return h.until(() => !pendingNative.has(id), "the runner to send " + request.type).then(() => done);
+  }
+
+  // --- Assertions ----------------------------------------------------------
+  function show(value) {
+    return value === undefined ? "undefined" : JSON.stringify(value);
+  }
+
+  const h = {
+    REJECT,
+    THROW,
+    shell,
+    pageErrors,
+    navigations: [],
+    clock: { advance, get now() { return now; }, get pending() { return timers.size; } },
+    settle,
+
+    calls(cmd) { return calls.filter((c) => cmd === undefined || c.cmd === cmd); },
+    clearCalls() { calls.length = 0; },
+    respond(cmd, answer) { answers.set(cmd, answer); },
+    fire(event, payload) {
+      for (const handler of listeners.get(event) || []) handler(clone(payload));
+    },
+    listenerCount(event) { return (listeners.get(event) || []).length; },
+
+    $(selector) {
+      const element = document.querySelector(selector);
+      if (!element) throw new Error("no element matches " + selector);
+      return element;
+    },
+    $$(selector) { return Array.from(document.querySelectorAll(selector)); },
+    text(selector) { return h.$(selector).textContent; },
+
+    eq(actual, expected, what) {
+      if (show(actual) !== show(expected)) {
+        throw new Error(what + ": expected " + show(expected) + ", got " + show(actual));
+      }
+    },
+    ok(condition, what) {
+      if (!condition) throw new Error(what);
+    },
+    // Checks the calls of one command made since the last clearCalls().
+    sent(cmd, expectedArgs, what) {
+      h.eq(h.calls(cmd).map((c) => c.args), expectedArgs, what || cmd + " calls");
+    },
+
+    // Bounded real-time wait, for work done outside the page (the runner).
+    async until(condition, what, ms = 5000) {
+      const deadline = performance.now() + ms;
+      while (!condition()) {
+        if (performance.now() > deadline) throw new Error("timed out waiting for " + what);
+        await new Promise((resolve) => realSetTimeout(resolve, 10));
+      }
+    },
+
+    native: {
+      click(element) {
+        const box = element.getBoundingClientRect();
+        return native({ type: "click", x: Math.round(box.left + box.width / 2),
+                        y: Math.round(box.top + box.height / 2) });
+      },
+      key(key) { return native({ type: "key", key }); },
+    },
+
+    // Called by the runner.
+    navigated(url) { h.navigations.push(url); },
+    nativeDone(id) {
+      const resolve = pendingNative.get(id);
+      pendingNative.delete(id);
+      if (resolve) resolve();
+    },
+
+    // --- Suite -------------------------------------------------------------
+    suite(definition) { h.definition = definition; if (current()) (current().setup || (() => {}))(h); },
+    describe() {
+      return JSON.stringify(Object.entries(h.definition.scenarios).map(([name, s]) => ({
+        name,
+        url: s.url,
+        html: s.html || "",
+        bridge: s.bridge || 0,
+        width: (s.size || [800, 600])[0],
+        height: (s.size || [800, 600])[1],
+        cases: Object.keys(s.cases).concat([NO_ERRORS]),
+      })));
+    },
+    async run() {
+      for (const [name, body] of Object.entries(current().cases)) {
+        try {
+          await body(h);
+          log("@@result " + JSON.stringify({ case: name, ok: true }));
+        } catch (error) {
+          log("@@result " + JSON.stringify({ case: name, ok: false, message: String(error && error.message || error) }));
+        }
+      }
+      log("@@result " + JSON.stringify({ case: NO_ERRORS, ok: pageErrors.length === 0,
+                                         message: pageErrors.join(" | ") }));
+      log("@@done");
+    },
+  };
+  const NO_ERRORS = "no uncaught page errors";
+  function current() {
+    return scenarioName && h.definition ? h.definition.scenarios[scenarioName] : null;
+  }
+
+  window.__pageHarness = h;
+})();
