@@ -97,14 +97,16 @@
   };
   Object.defineProperty(window, "__arShell", { value: shell, writable: true, configurable: true });
 
+  let markers = 0;  // navigation markers asked so far
+
   // --- Native input, carried out by the runner -----------------------------
-  const pendingNative = new Map();
+  const pendingNative = new Set();
   let nextNativeId = 1;
   function native(request) {
     const id = nextNativeId++;
-    const done = new Promise((resolve) => pendingNative.set(id, resolve));
+    pendingNative.add(id);
     log("@@native " + JSON.stringify(Object.assign({ id }, request)));
-    return h.until(() => !pendingNative.has(id), "the runner to send " + request.type).then(() => done);
+    return h.until(() => !pendingNative.has(id), "the runner to send " + request.type);
   }
 
   // --- Assertions ----------------------------------------------------------
@@ -168,15 +170,34 @@
       key(key) { return native({ type: "key", key }); },
     },
 
-    // Called by the runner.
-    navigated(url) { h.navigations.push(url); },
-    nativeDone(id) {
-      const resolve = pendingNative.get(id);
-      pendingNative.delete(id);
-      if (resolve) resolve();
+    // The navigations the page asked for since the last call. A marker
+    // navigation is asked last and awaited: the runner reports navigations in
+    // the order they were asked, so none asked before it can still be on its way.
+    async takeNavigations() {
+      const marker = new URL("/__harness-marker-" + ++markers, location.href).href;
+      location.assign(marker);
+      await h.until(() => h.navigations.includes(marker), "the marker navigation");
+      const taken = h.navigations.slice(0, h.navigations.indexOf(marker));
+      h.navigations.length = 0;
+      return taken;
     },
 
+    // Called by the runner.
+    navigated(url) { h.navigations.push(url); },
+    nativeDone(id) { pendingNative.delete(id); },
+
     // --- Suite -------------------------------------------------------------
+    // One case per table row: {name(row): (h) => body(h, ...row)}.
+    each(rows, name, body) {
+      const cases = {};
+      for (const row of rows) {
+        const caseName = name(...row);
+        if (caseName in cases) throw new Error("two cases named " + caseName);
+        cases[caseName] = (harness) => body(harness, ...row);
+      }
+      return cases;
+    },
+    show,
     suite(definition) { h.definition = definition; if (current()) (current().setup || (() => {}))(h); },
     describe() {
       return JSON.stringify(Object.entries(h.definition.scenarios).map(([name, s]) => ({
