@@ -40,8 +40,8 @@ void PagesFolderHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 
 void OfflineInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
   const QString scheme = info.requestUrl().scheme();
-  if (scheme != kAppScheme && scheme != "data" && scheme != "about" &&
-      scheme != "blob") info.block(true);
+  if (scheme != kAppScheme && scheme != "data" && scheme != "about" && scheme != "blob")
+    info.block(true);
 }
 
 }  // namespace pagetest

@@ -162,10 +162,11 @@
     },
 
     native: {
-      click(element) {
+      // A real left click at a point of the element, given as fractions of its box.
+      click(element, fx = 0.5, fy = 0.5) {
         const box = element.getBoundingClientRect();
-        return native({ type: "click", x: Math.round(box.left + box.width / 2),
-                        y: Math.round(box.top + box.height / 2) });
+        return native({ type: "click", x: Math.round(box.left + box.width * fx),
+                        y: Math.round(box.top + box.height * fy) });
       },
       key(key) { return native({ type: "key", key }); },
     },

@@ -93,12 +93,12 @@ std::vector<Scenario> list_scenarios(QWebEngineProfile* profile, const Sources& 
 
   QString listing;
   bool answered = false;
-  page.runJavaScript(sources.harness + "\n;\n" + sources.test +
-                         "\n;window.__pageHarness.describe()",
-                     [&](const QVariant& value) {
-                       listing = value.toString();
-                       answered = true;
-                     });
+  page.runJavaScript(
+      sources.harness + "\n;\n" + sources.test + "\n;window.__pageHarness.describe()",
+      [&](const QVariant& value) {
+        listing = value.toString();
+        answered = true;
+      });
   wait_until([&] { return answered; }, kLoadTimeoutMs);
 
   std::vector<Scenario> scenarios;

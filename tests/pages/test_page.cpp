@@ -34,12 +34,12 @@ bool TestPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_
   return false;
 }
 
-void TestPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                        const QString& message, int line, const QString& source) {
+void TestPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                        int line, const QString& source) {
   if (message.startsWith("@@result ")) {
     const QJsonObject result = parse_object(message.mid(9));
-    results_.push_back({result["case"].toString(), result["ok"].toBool(),
-                        result["message"].toString()});
+    results_.push_back(
+        {result["case"].toString(), result["ok"].toBool(), result["message"].toString()});
   } else if (message == "@@done") {
     done_ = true;
   } else if (message.startsWith("@@native ")) {
