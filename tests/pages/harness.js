@@ -2,6 +2,12 @@
 // test file, the bridge and the page's own scripts. It stands in for the
 // shell's page API, replaces the page's timers with a clock the test moves
 // by hand, and runs the cases of the current scenario.
+//
+// A test file calls window.__pageHarness.suite({scenarios: {NAME: {url,
+// html?, bridge?, size?, setup?, cases: {CASE: async (h) => ...}}}}). Each
+// scenario is a fresh page: `url` is loaded (or `html` shown under it) with
+// `bridge` copies of the bridge injected; `setup(h)` runs at document
+// creation, before the bridge and the page's scripts.
 (function () {
   "use strict";
   const realSetTimeout = window.setTimeout.bind(window);
@@ -118,9 +124,8 @@
     REJECT,
     THROW,
     shell,
-    pageErrors,
     navigations: [],
-    clock: { advance, get now() { return now; }, get pending() { return timers.size; } },
+    clock: { advance, get now() { return now; } },
     settle,
 
     calls(cmd) { return calls.filter((c) => cmd === undefined || c.cmd === cmd); },
