@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QStringList>
+#include <QString>
 #include <QWebEnginePage>
 #include <vector>
 
