@@ -1,0 +1,44 @@
+"""Small X11 helpers for the end-to-end tests (python3-xlib)."""
+from Xlib import X, display, protocol
+
+
+def find_windows(title):
+    """Top-level windows whose WM_NAME is exactly `title`."""
+    d = display.Display()
+    found = []
+
+    def walk(window):
+        try:
+            if window.get_wm_name() == title:
+                found.append(window.id)
+            for child in window.query_tree().children:
+                walk(child)
+        except Exception:
+            pass
+
+    walk(d.screen().root)
+    d.close()
+    return found
+
+
+def is_viewable(window_id):
+    d = display.Display()
+    try:
+        return d.create_resource_object("window", window_id).get_attributes().map_state == X.IsViewable
+    except Exception:
+        return False
+    finally:
+        d.close()
+
+
+def request_close(window_id):
+    """Asks the window to close the way a window manager's close button does."""
+    d = display.Display()
+    window = d.create_resource_object("window", window_id)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event)
+    d.flush()
+    d.close()

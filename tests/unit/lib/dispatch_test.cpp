@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "lib/commands.h"
+#include "unit/lib/app_fixture.h"
+
+namespace ardesia {
+namespace {
+
+using Kind = CommandOutcome::Kind;
+
+const Caller kSitePage{"main", "https://www.ardesia.example/forum/x"};
+const Caller kLocalMain{"main", "ardesia-app://avvio/index.html?p=/x"};
+const Caller kLettore{"lettore", "ardesia-app://avvio/lettore.html"};
+const Caller kMenu{"menu", "ardesia-app://avvio/menu.html"};
+
+struct CallerCase {
+  const char* what;
+  Caller caller;
+  const char* command;
+  Kind expected;
+};
+
+class CallerCheck : public ::testing::TestWithParam<CallerCase> {};
+
+TEST_P(CallerCheck, OnlyTheGrantedWindowAndOriginReachTheCommand) {
+  testing::AppFixture f;
+  const auto& c = GetParam();
+  const auto outcome = dispatch_command(*f.app, c.caller, c.command, Json::object());
+  EXPECT_EQ(outcome.kind, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CallerCheck,
+    ::testing::Values(
+        CallerCase{"site page", kSitePage, "crash_precedente", Kind::Resolved},
+        CallerCase{"start page", kLocalMain, "crash_precedente", Kind::Resolved},
+        CallerCase{"bare site domain", {"main", "https://ardesia.example/"}, "crash_precedente",
+                   Kind::Resolved},
+        CallerCase{"other sub-domain", {"main", "https://forum.ardesia.example/"},
+                   "crash_precedente", Kind::Refused},
+        CallerCase{"look-alike host", {"main", "https://www.ardesia.example.evil.com/"},
+                   "crash_precedente", Kind::Refused},
+        CallerCase{"userinfo trick", {"main", "https://www.ardesia.example@evil.com/"},
+                   "crash_precedente", Kind::Refused},
+        CallerCase{"plain http", {"main", "http://www.ardesia.example/"}, "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"other port", {"main", "https://www.ardesia.example:8443/"},
+                   "crash_precedente", Kind::Refused},
+        CallerCase{"upper-case host", {"main", "https://WWW.Ardesia.Example/x"},
+                   "crash_precedente", Kind::Resolved},
+        CallerCase{"discord page in main", {"main", "https://discord.com/oauth2/authorize"},
+                   "notify", Kind::Refused},
+        CallerCase{"lettore command from main", kSitePage, "media_stato", Kind::Refused},
+        CallerCase{"main command from lettore", kLettore, "set_unread", Kind::Refused},
+        CallerCase{"lettore showing a remote page", {"lettore", "https://www.ardesia.example/"},
+                   "media_toggle", Kind::Refused},
+        CallerCase{"menu command from lettore", kLettore, "menu_chiudi", Kind::Refused},
+        CallerCase{"menu", kMenu, "menu_chiudi", Kind::Resolved},
+        CallerCase{"unparsable page address", {"main", "not a url"}, "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"unknown window", {"other", "ardesia-app://avvio/index.html"},
+                   "crash_precedente", Kind::Refused}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Dispatch, UnknownNamesAreNotFoundWithoutEffect) {
+  testing::AppFixture f;
+  for (const char* name : {"Notify", "notify ", "media-state", "", "NOTIFY"}) {
+    const auto outcome = dispatch_command(*f.app, kSitePage, name, Json::object());
+    EXPECT_EQ(outcome.kind, Kind::NotFound) << name;
+  }
+  EXPECT_TRUE(f.shell.windows.log().empty());
+}
+
+struct ArgumentCase {
+  const char* command;
+  Json args;
+  Kind expected;
+  const char* bad_key;  // named in the rejection
+};
+
+class ArgumentReading : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentReading, TypedArgumentsInTableOrder) {
+  testing::AppFixture f;
+  const auto& c = GetParam();
+  const auto outcome = dispatch_command(*f.app, kSitePage, c.command, c.args);
+  EXPECT_EQ(outcome.kind, c.expected) << c.args.dump();
+  if (c.expected == Kind::BadArgument) {
+    EXPECT_NE(outcome.message.find(c.command), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find(std::string("`") + c.bad_key + "`"), std::string::npos)
+        << outcome.message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentReading,
+    ::testing::Values(
+        ArgumentCase{"set_unread", {{"n", -1}}, Kind::BadArgument, "n"},
+        ArgumentCase{"set_unread", {{"n", 2.5}}, Kind::BadArgument, "n"},
+        ArgumentCase{"set_unread", {{"n", "3"}}, Kind::BadArgument, "n"},
+        ArgumentCase{"set_unread", {{"n", nullptr}}, Kind::BadArgument, "n"},
+        ArgumentCase{"set_unread", {{"n", 4294967296ULL}}, Kind::BadArgument, "n"},
+        ArgumentCase{"set_unread", {{"n", 4294967295ULL}}, Kind::Resolved, ""},
+        ArgumentCase{"media_state",
+                     {{"title", "t"}, {"artist", "a"}, {"artwork", ""}},
+                     Kind::BadArgument, "playing"},
+        ArgumentCase{"media_state",
+                     {{"title", "t"}, {"artist", "a"}, {"playing", 1}, {"artwork", ""}},
+                     Kind::BadArgument, "playing"},
+        // The first bad argument in table order is the one named.
+        ArgumentCase{"media_state", {{"artist", 5}, {"playing", "x"}}, Kind::BadArgument, "title"},
+        ArgumentCase{"media_state",
+                     {{"title", "t"}, {"artist", "a"}, {"playing", false}, {"artwork", ""}},
+                     Kind::Resolved, ""},
+        ArgumentCase{"notify", {{"title", "t"}, {"body", "b"}, {"path", "/"}}, Kind::Resolved, ""},
+        ArgumentCase{"notify", {{"title", "t"}, {"body", "b"}}, Kind::BadArgument, "path"},
+        ArgumentCase{"notify",
+                     {{"title", "t"}, {"body", "b"}, {"path", "/"}, {"kind", 3}},
+                     Kind::BadArgument, "kind"},
+        ArgumentCase{"schermo_intero", {{"on", nullptr}}, Kind::Resolved, ""},
+        ArgumentCase{"schermo_intero", Json::object(), Kind::Resolved, ""},
+        ArgumentCase{"schermo_intero", {{"on", "yes"}}, Kind::BadArgument, "on"},
+        ArgumentCase{"open_external", Json::object(), Kind::BadArgument, "url"},
+        ArgumentCase{"set_activity", {{"title", "t"}}, Kind::BadArgument, "path"},
+        // A non-object argument value is as good as no arguments.
+        ArgumentCase{"set_unread", Json::array({1}), Kind::BadArgument, "n"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Dispatch, RejectedSetActivityLeavesNoTrace) {
+  testing::AppFixture f;
+  dispatch_command(*f.app, kSitePage, "set_activity", {{"title", 1}, {"path", "/forum/x"}});
+  EXPECT_FALSE(std::filesystem::exists(*f.shell.paths.app_data_dir() / "ultima-pagina.txt"));
+}
+
+}  // namespace
+}  // namespace ardesia

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lib/app_files.h"
+#include "lib/last_page.h"
+#include "lib/main_window.h"
+#include "unit/lib/app_fixture.h"
+
+namespace ardesia {
+namespace {
+
+void write(const std::filesystem::path& file, const std::string& content) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+struct StoredPage {
+  std::string content;
+  std::string reopened;
+};
+
+class LastPageCheck : public ::testing::TestWithParam<StoredPage> {};
+
+TEST_P(LastPageCheck, OnlyPlainSitePathsAreReopened) {
+  testing::FakeShell shell;
+  write(*shell.paths.app_data_dir() / "ultima-pagina.txt", GetParam().content);
+  EXPECT_EQ(read_last_page(shell.paths), GetParam().reopened) << GetParam().content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LastPageCheck,
+    ::testing::Values(StoredPage{"/forum/x\n", "/forum/x"}, StoredPage{"  /a-b_c.d/9  ", "/a-b_c.d/9"},
+                      StoredPage{"/logout", "/logout"}, StoredPage{"/login/ok", "/"},
+                      StoredPage{"/auth", "/"}, StoredPage{"/social/callback/x", "/"},
+                      StoredPage{"//host/x", "/"}, StoredPage{"/a b", "/"},
+                      StoredPage{"/città", "/"}, StoredPage{"forum", "/"}, StoredPage{"", "/"},
+                      StoredPage{"/" + std::string(198, 'a'), "/" + std::string(198, 'a')},
+                      StoredPage{"/" + std::string(199, 'a'), "/"},
+                      StoredPage{"/x?y=1", "/"}, StoredPage{std::string("/\xff\xfe"), "/"}));
+
+TEST(LastPage, MissingFileOrFolderGivesTheHome) {
+  testing::FakeShell shell;
+  EXPECT_EQ(read_last_page(shell.paths), "/");
+  shell.paths.no_app_data = true;
+  EXPECT_EQ(read_last_page(shell.paths), "/");
+}
+
+TEST(LastPage, RecordWritesOnlyChangesAndAsReceived) {
+  testing::FakeShell shell;
+  LastPage last_page;
+  const auto file = *shell.paths.app_data_dir() / "ultima-pagina.txt";
+  last_page.record(shell.paths, "/a b");  // no check on the way in
+  EXPECT_EQ(read_utf8_file(file), "/a b");
+  write(file, "changed behind our back");
+  last_page.record(shell.paths, "/a b");  // same as the last one written: untouched
+  EXPECT_EQ(read_utf8_file(file), "changed behind our back");
+  last_page.record(shell.paths, "/classifiche/");
+  EXPECT_EQ(read_utf8_file(file), "/classifiche/");
+}
+
+TEST(LastPage, StartPageCarriesIt) {
+  EXPECT_EQ(start_page_for("/"), "index.html");
+  EXPECT_EQ(start_page_for("/forum/x"), "index.html?p=/forum/x");
+}
+
+}  // namespace
+}  // namespace ardesia

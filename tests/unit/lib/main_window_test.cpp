@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "lib/commands.h"
+#include "lib/main_window.h"
+#include "unit/lib/app_fixture.h"
+
+namespace ardesia {
+namespace {
+
+using ::testing::ElementsAre;
+
+const Caller kSite{"main", "https://www.ardesia.example/"};
+
+struct MainWindowFixture : testing::AppFixture {
+  MainWindowFixture() {
+    shell.windows.create(main_window_spec(*app, "/forum/x", /*hidden=*/false));
+    shell.windows.clear_log();
+  }
+  std::vector<std::string> main_scripts() const { return shell.webviews.scripts_in("main"); }
+};
+
+TEST(MainWindowSpec, AttributesAndScripts) {
+  testing::AppFixture f;
+  const auto spec = main_window_spec(*f.app, "/forum/x", /*hidden=*/true);
+  EXPECT_EQ(spec.label, "main");
+  EXPECT_EQ(spec.url, "index.html?p=/forum/x");
+  EXPECT_TRUE(spec.local);
+  EXPECT_EQ(spec.title, "Ardesia");
+  EXPECT_EQ(spec.inner_size, (shell::Size{1280, 820}));
+  EXPECT_EQ(spec.min_inner_size, (shell::Size{900, 600}));
+  EXPECT_EQ(spec.background, (shell::Rgba{14, 9, 6, 255}));
+  EXPECT_FALSE(spec.visible);
+  EXPECT_EQ(std::string(spec.browser_args).size(), 87u);
+  ASSERT_EQ(spec.init_scripts.size(), 2u);
+  EXPECT_EQ(spec.init_scripts[0], "/* bridge */");
+  EXPECT_EQ(spec.init_scripts[1],
+            "window.__arDesktopVersion=\"0.5.5\";window.__arDesktopOs=\"windows\";");
+  ASSERT_TRUE(spec.allow_navigation);
+  EXPECT_FALSE(spec.allow_navigation("https://example.org/"));
+  EXPECT_THAT(f.shell.opener.opened(), ElementsAre("https://example.org/"));
+}
+
+TEST_F(MainWindowFixture, BringForwardUnminimizesShowsFocusesThenLeavesRest) {
+  shell.windows.hide("main");
+  shell.windows.clear_log();
+  bring_main_forward(*app);
+  EXPECT_THAT(shell.windows.log(), ElementsAre("unminimize:main", "show:main", "focus:main"));
+  EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(false)"));
+}
+
+TEST_F(MainWindowFixture, CloseHidesIntoRestAndNoticeFlagFlipsOnce) {
+  EXPECT_TRUE(on_window_event(*app, {"main", shell::WindowEventKind::CloseRequested}));
+  EXPECT_FALSE(*shell.windows.is_visible("main"));
+  EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(true)"));
+  EXPECT_TRUE(app->main_window.close_notice_shown.load());
+  // Other windows' closes are theirs to take.
+  EXPECT_FALSE(on_window_event(*app, {"lettore", shell::WindowEventKind::CloseRequested}));
+}
+
+TEST_F(MainWindowFixture, FocusLeavesRestMode) {
+  on_window_event(*app, {"main", shell::WindowEventKind::FocusGained});
+  on_window_event(*app, {"main", shell::WindowEventKind::FocusLost});
+  EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(false)"));
+}
+
+TEST_F(MainWindowFixture, NavigatePutsASlashInFrontAndBringsForward) {
+  navigate_main(*app, "forum");
+  navigate_main(*app, "/classifiche/?pagina=2");
+  const auto navigations = shell.webviews.navigations();
+  ASSERT_EQ(navigations.size(), 2u);
+  EXPECT_EQ(navigations[0].second, "https://www.ardesia.example/forum");
+  EXPECT_EQ(navigations[1].second, "https://www.ardesia.example/classifiche/?pagina=2");
+  EXPECT_EQ(shell.windows.log().back(), "focus:main");
+}
+
+TEST_F(MainWindowFixture, NavigateToStoreOpensTheStoreAndLeavesTheWindow) {
+  navigate_main(*app, "store:");
+  EXPECT_THAT(shell.opener.opened(), ElementsAre("ms-windows-store://pdp/?productid=9NXXXXXXXXXX"));
+  EXPECT_TRUE(shell.webviews.navigations().empty());
+  EXPECT_TRUE(shell.windows.log().empty());
+}
+
+TEST(MainWindowMissing, RoutinesOnlyTryTheScript) {
+  testing::AppFixture f;
+  bring_main_forward(*f.app);
+  navigate_main(*f.app, "/x");
+  EXPECT_TRUE(f.shell.webviews.navigations().empty());
+  EXPECT_TRUE(f.shell.webviews.evaluations().empty());  // no window, nothing evaluated
+}
+
+struct FullScreenCase {
+  std::optional<bool> start;  // nullopt: the state cannot be read
+  Json on;
+  std::vector<std::string> expected;
+};
+
+class SchermoIntero : public ::testing::TestWithParam<FullScreenCase> {};
+
+TEST_P(SchermoIntero, TargetsTheMainWindow) {
+  MainWindowFixture f;
+  const auto& c = GetParam();
+  f.shell.windows.window("main")->fullscreen = c.start.value_or(false);
+  f.shell.windows.fail_queries = !c.start.has_value();
+  Json args = Json::object();
+  if (!c.on.is_discarded()) args["on"] = c.on;
+  dispatch_command(*f.app, kSite, "schermo_intero", args);
+  EXPECT_EQ(f.shell.windows.log(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SchermoIntero,
+    ::testing::Values(FullScreenCase{false, true, {"fullscreen-on:main"}},
+                      FullScreenCase{true, true, {}},
+                      FullScreenCase{true, false, {"fullscreen-off:main"}},
+                      FullScreenCase{false, nullptr, {"fullscreen-on:main"}},
+                      FullScreenCase{true, nullptr, {"fullscreen-off:main"}},
+                      FullScreenCase{false, Json(Json::value_t::discarded), {"fullscreen-on:main"}},
+                      FullScreenCase{std::nullopt, false, {}},
+                      FullScreenCase{std::nullopt, nullptr, {"fullscreen-on:main"}},
+                      FullScreenCase{std::nullopt, true, {"fullscreen-on:main"}}));
+
+TEST(SchermoInteroToggle, TwiceReturnsToTheFirstState) {
+  MainWindowFixture f;
+  dispatch_command(*f.app, kSite, "schermo_intero", {{"on", nullptr}});
+  dispatch_command(*f.app, kSite, "schermo_intero", {{"on", nullptr}});
+  EXPECT_FALSE(*f.shell.windows.is_fullscreen("main"));
+}
+
+struct ExternalCase {
+  const char* url;
+  const char* opened;  // nullptr: nothing is opened
+};
+
+class OpenExternal : public ::testing::TestWithParam<ExternalCase> {};
+
+TEST_P(OpenExternal, OnlyWebAddressesReachTheBrowser) {
+  testing::AppFixture f;
+  const auto outcome = dispatch_command(*f.app, kSite, "open_external", {{"url", GetParam().url}});
+  EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Resolved);
+  const auto opened = f.shell.opener.opened();
+  if (GetParam().opened == nullptr) {
+    EXPECT_TRUE(opened.empty()) << GetParam().url;
+  } else {
+    EXPECT_THAT(opened, ElementsAre(GetParam().opened));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenExternal,
+    ::testing::Values(ExternalCase{"https://example.org/a", "https://example.org/a"},
+                      ExternalCase{"HTTP://Example.ORG", "http://example.org/"},
+                      ExternalCase{"https://example.org/a/../b", "https://example.org/b"},
+                      ExternalCase{"ftp://example.org/f", nullptr},
+                      ExternalCase{"javascript:alert(1)", nullptr},
+                      ExternalCase{"file:///etc/passwd", nullptr},
+                      ExternalCase{"not a url", nullptr}, ExternalCase{"", nullptr},
+                      ExternalCase{"https://exa mple.org/", nullptr}));
+
+}  // namespace
+}  // namespace ardesia
