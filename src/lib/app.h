@@ -4,6 +4,7 @@
 #include "lib/main_window.h"
 #include "lib/last_page.h"
 #include "lib/ports.h"
+#include "presenza/presenza.h"
 
 namespace ardesia {
 
@@ -20,6 +21,7 @@ class App {
 
   MainWindowState main_window;
   LastPage last_page;
+  Presenza presenza;
 };
 
 }  // namespace ardesia
