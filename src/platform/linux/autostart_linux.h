@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "shell/autostart.h"
+
+namespace ardesia::platform {
+
+// Start at sign-in through an XDG autostart entry that runs the program with
+// "--nascosta". https://specifications.freedesktop.org/autostart-spec/latest/
+class XdgAutostart final : public shell::Autostart {
+ public:
+  // `entry` is the desktop entry's path (empty when the config folder is
+  // unknown: every call then fails); `program` the executable it launches.
+  XdgAutostart(std::filesystem::path entry, std::string product_name,
+               std::filesystem::path program);
+
+  std::optional<bool> is_enabled() override;
+  bool enable() override;
+  bool disable() override;
+
+  // The entry's text.
+  std::string entry_text() const;
+
+ private:
+  std::filesystem::path entry_;
+  std::string product_name_;
+  std::filesystem::path program_;
+};
+
+// $XDG_CONFIG_HOME/autostart/ardesia.desktop for the given program.
+std::unique_ptr<shell::Autostart> make_xdg_autostart(std::string product_name,
+                                                     std::filesystem::path program);
+
+}  // namespace ardesia::platform

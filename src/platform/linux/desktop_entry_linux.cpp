@@ -1,0 +1,172 @@
+#include "platform/linux/desktop_entry_linux.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace ardesia::platform {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool is_group_header(std::string_view line) { return trim(line).starts_with('['); }
+
+bool has_key(std::string_view line, std::string_view key) {
+  const auto equals = line.find('=');
+  return equals != std::string_view::npos && trim(line.substr(0, equals)) == key;
+}
+
+}  // namespace
+
+std::string desktop_exec_argument(std::string_view argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  // The reader undoes the string escapes before the quoting.
+  std::string value;
+  for (const char c : quoted) {
+    switch (c) {
+      case '\\':
+        value += "\\\\";
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
+      default:
+        value += c;
+    }
+  }
+  return value;
+}
+
+std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
+                                     std::string_view desktop_id) {
+  constexpr std::string_view kGroup = "[Default Applications]";
+  const std::string entry = std::string(mime_type) + "=" + std::string(desktop_id);
+
+  std::vector<std::string> result;
+  // Adds the entry as the group's last line, before the blank lines that close it.
+  const auto append_to_group = [&result, &entry] {
+    auto at = result.end();
+    while (at != result.begin() && trim(*(at - 1)).empty()) --at;
+    result.insert(at, entry);
+  };
+  bool in_group = false;
+  bool written = false;
+  for (const auto& line : split_lines(mimeapps)) {
+    if (is_group_header(line)) {
+      if (in_group && !written) {
+        append_to_group();
+        written = true;
+      }
+      in_group = trim(line) == kGroup;
+    } else if (in_group && has_key(line, mime_type)) {
+      // The first such line takes the entry; any repeat of the key goes.
+      if (!written) result.push_back(entry);
+      written = true;
+      continue;
+    }
+    result.push_back(line);
+  }
+  if (in_group && !written) {
+    append_to_group();
+    written = true;
+  }
+  if (!written) {
+    if (!result.empty() && !trim(result.back()).empty()) result.emplace_back();
+    result.emplace_back(kGroup);
+    result.push_back(entry);
+  }
+
+  std::string text;
+  for (const auto& line : result) text += line + "\n";
+  return text;
+}
+
+std::optional<std::filesystem::path> xdg_home(const char* variable,
+                                              const std::filesystem::path& fallback) {
+  if (const char* value = std::getenv(variable); value != nullptr) {
+    const std::filesystem::path path(value);
+    if (path.is_absolute()) return path;
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  return std::filesystem::path(home) / fallback;
+}
+
+std::optional<std::string> read_text_file(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+bool write_text_file(const std::filesystem::path& file, std::string_view text) {
+  std::error_code error;
+  // A dotfiles manager may keep the file elsewhere behind a link; keep the link.
+  const auto type = std::filesystem::symlink_status(file, error).type();
+  if (type == std::filesystem::file_type::not_found) error.clear();
+  const auto target =
+      type == std::filesystem::file_type::symlink ? std::filesystem::canonical(file, error) : file;
+  if (error) return false;
+  if (read_text_file(target) == text) return true;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return false;
+
+  std::random_device random;
+  auto temporary = target;
+  temporary += ".tmp-" + std::to_string(random());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, error);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ardesia::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reading and writing the small freedesktop.org files the desktop integration
+// keeps for the current user: desktop entries and mimeapps.list.
+namespace ardesia::platform {
+
+// One argument of a desktop entry's Exec key, ready to write into the file:
+// always quoted, with '"', '`', '$' and '\' escaped, '%' doubled so it is no
+// field code, then escaped as a string value (so a literal backslash takes
+// four). https://specifications.freedesktop.org/desktop-entry-spec/latest/exec-variables.html
+std::string desktop_exec_argument(std::string_view argument);
+
+// `mimeapps` with `desktop_id` as the default handler of `mime_type` in its
+// [Default Applications] group; every other line is kept as it was.
+// https://specifications.freedesktop.org/mime-apps-spec/latest/default.html
+std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
+                                     std::string_view desktop_id);
+
+// An XDG base folder: the variable when it holds an absolute path, else
+// $HOME joined with `fallback`; nothing when neither is known.
+std::optional<std::filesystem::path> xdg_home(const char* variable,
+                                              const std::filesystem::path& fallback);
+
+// Whole text of a file; nothing when it cannot be read.
+std::optional<std::string> read_text_file(const std::filesystem::path& file);
+
+// Replaces `file` (or the file a symbolic link there points to) with `text`
+// through a temporary file and a rename, creating the folder as needed. A file
+// that already holds `text` is left untouched.
+bool write_text_file(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace ardesia::platform

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/autostart_linux.h"
+#include "platform/linux/desktop_entry_linux.h"
+#include "platform/linux/scheme_registration_linux.h"
+
+namespace ardesia::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with the fixture.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("ardesia-xdg-" + std::to_string(random()));
+    fs::create_directories(root_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+std::string read(const fs::path& file) { return read_text_file(file).value_or("<missing>"); }
+
+void write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(DesktopExecArgument, QuotesEscapesAndDoublesPercent) {
+  struct Case {
+    std::string argument;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"/usr/bin/ardesia", R"("/usr/bin/ardesia")"},
+      {"/opt/My Apps/ardesia", R"("/opt/My Apps/ardesia")"},
+      {R"(/a"b)", R"("/a\\"b")"},
+      {"/a$HOME", R"("/a\\$HOME")"},
+      {"/a`id`", R"("/a\\`id\\`")"},
+      {R"(/a\b)", R"("/a\\\\b")"},
+      {"/100%/ardesia%u", R"("/100%%/ardesia%%u")"},
+      {"/a'b;c&d|e<f>g~h*i?j#k(l)", R"x("/a'b;c&d|e<f>g~h*i?j#k(l)")x"},
+      {"/a\tb\nc\rd", R"("/a\tb\nc\rd")"},
+      {"/home/s\xc3\xa9/ardesia", "\"/home/s\xc3\xa9/ardesia\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(desktop_exec_argument(c.argument), c.written) << c.argument;
+}
+
+TEST(MimeappsList, TheSchemeDefaultIsSetAndEverythingElseKept) {
+  constexpr const char* kKey = "x-scheme-handler/ardesia";
+  constexpr const char* kId = "it.ardesia.desktop.desktop";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "",
+       "[Default Applications]\nx-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"},
+      {"other groups only", "[Added Associations]\ntext/html=firefox.desktop;\n",
+       "[Added Associations]\ntext/html=firefox.desktop;\n\n[Default Applications]\n"
+       "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"},
+      {"replaced in place",
+       "# mine\n[Default Applications]\ntext/html=firefox.desktop\n"
+       "x-scheme-handler/ardesia=altro.desktop\nx-scheme-handler/https=firefox.desktop\n",
+       "# mine\n[Default Applications]\ntext/html=firefox.desktop\n"
+       "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"
+       "x-scheme-handler/https=firefox.desktop\n"},
+      {"spaces around the key and duplicates",
+       "[Default Applications]\nx-scheme-handler/ardesia = a.desktop\n"
+       "x-scheme-handler/ardesia=b.desktop\n",
+       "[Default Applications]\nx-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"},
+      {"added at the end of the group, before the next one",
+       "[Default Applications]\ntext/html=f.desktop\n\n[Added Associations]\n"
+       "x-scheme-handler/ardesia=altro.desktop;\n",
+       "[Default Applications]\ntext/html=f.desktop\n"
+       "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n\n[Added Associations]\n"
+       "x-scheme-handler/ardesia=altro.desktop;\n"},
+      {"similar keys untouched", "[Default Applications]\nx-scheme-handler/ardesia-app=x.desktop\n",
+       "[Default Applications]\nx-scheme-handler/ardesia-app=x.desktop\n"
+       "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"},
+      {"no final newline", "[Default Applications]\ntext/html=f.desktop",
+       "[Default Applications]\ntext/html=f.desktop\n"
+       "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string once = with_default_application(c.before, kKey, kId);
+    EXPECT_EQ(once, c.after);
+    EXPECT_EQ(with_default_application(once, kKey, kId), once);
+  }
+}
+
+TEST(XdgAutostartEntry, EnableQueryAndDisableOnRealFiles) {
+  TempFolder folder;
+  const fs::path entry = folder.root() / "config/autostart/ardesia.desktop";
+  XdgAutostart autostart(entry, "Ardesia", "/opt/Le mie app/ardesia");
+
+  EXPECT_EQ(autostart.is_enabled(), false);
+  ASSERT_TRUE(autostart.enable());
+  EXPECT_EQ(read(entry),
+            "[Desktop Entry]\nType=Application\nName=Ardesia\n"
+            "Exec=\"/opt/Le mie app/ardesia\" --nascosta\nTerminal=false\n"
+            "X-GNOME-Autostart-enabled=true\n");
+  EXPECT_EQ(autostart.is_enabled(), true);
+  EXPECT_TRUE(autostart.enable());  // already there
+  EXPECT_TRUE(autostart.disable());
+  EXPECT_FALSE(fs::exists(entry));
+  EXPECT_EQ(autostart.is_enabled(), false);
+  EXPECT_TRUE(autostart.disable());  // nothing left to remove
+}
+
+TEST(XdgAutostartEntry, HiddenEntriesAndFailuresReadAsOff) {
+  TempFolder folder;
+  const fs::path hidden = folder.root() / "hidden.desktop";
+  write(hidden, "[Desktop Entry]\nType=Application\nHidden=true\n");
+  EXPECT_EQ(XdgAutostart(hidden, "Ardesia", "/bin/ardesia").is_enabled(), false);
+
+  const fs::path unreadable = folder.root() / "folder.desktop";
+  fs::create_directories(unreadable);
+  XdgAutostart broken(unreadable, "Ardesia", "/bin/ardesia");
+  EXPECT_EQ(broken.is_enabled(), std::nullopt);
+  EXPECT_FALSE(broken.enable());
+
+  XdgAutostart nowhere({}, "Ardesia", "/bin/ardesia");
+  EXPECT_EQ(nowhere.is_enabled(), std::nullopt);
+  EXPECT_FALSE(nowhere.enable());
+  EXPECT_FALSE(nowhere.disable());
+}
+
+class SchemeRegistrationFiles : public ::testing::Test {
+ protected:
+  fs::path applications() const { return folder.root() / "data/applications"; }
+  fs::path mimeapps() const { return folder.root() / "config/mimeapps.list"; }
+  XdgSchemeRegistration registration() const {
+    return XdgSchemeRegistration({applications(), mimeapps()}, "it.ardesia.desktop.desktop",
+                                 "Ardesia", "/opt/ardesia $1/ardesia");
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(SchemeRegistrationFiles, WritesTheEntryAndTheUsersDefault) {
+  write(mimeapps(), "[Default Applications]\ntext/html=firefox.desktop\n");
+  ASSERT_TRUE(registration().register_scheme("ardesia"));
+  EXPECT_EQ(read(applications() / "it.ardesia.desktop.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Ardesia\n"
+            "Exec=\"/opt/ardesia \\\\$1/ardesia\" %u\nMimeType=x-scheme-handler/ardesia;\n"
+            "Terminal=false\n");
+  EXPECT_EQ(read(mimeapps()),
+            "[Default Applications]\ntext/html=firefox.desktop\n"
+            "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n");
+}
+
+TEST_F(SchemeRegistrationFiles, EveryStartRenewsTheRegistration) {
+  ASSERT_TRUE(registration().register_scheme("ardesia"));
+  write(mimeapps(), "[Default Applications]\nx-scheme-handler/ardesia=altro.desktop\n");
+  fs::remove(applications() / "it.ardesia.desktop.desktop");
+  ASSERT_TRUE(registration().register_scheme("ardesia"));
+  EXPECT_TRUE(fs::exists(applications() / "it.ardesia.desktop.desktop"));
+  EXPECT_EQ(read(mimeapps()),
+            "[Default Applications]\nx-scheme-handler/ardesia=it.ardesia.desktop.desktop\n");
+}
+
+TEST_F(SchemeRegistrationFiles, ALinkedListStaysALink) {
+  const fs::path kept = folder.root() / "dotfiles/mimeapps.list";
+  write(kept, "[Added Associations]\n");
+  fs::create_directories(mimeapps().parent_path());
+  fs::create_symlink(kept, mimeapps());
+  ASSERT_TRUE(registration().register_scheme("ardesia"));
+  EXPECT_TRUE(fs::is_symlink(mimeapps()));
+  EXPECT_EQ(read(kept),
+            "[Added Associations]\n\n[Default Applications]\n"
+            "x-scheme-handler/ardesia=it.ardesia.desktop.desktop\n");
+}
+
+TEST_F(SchemeRegistrationFiles, AListThatCannotBeReadIsLeftAlone) {
+  fs::create_directories(mimeapps());
+  EXPECT_FALSE(registration().register_scheme("ardesia"));
+  EXPECT_TRUE(fs::is_directory(mimeapps()));
+  EXPECT_FALSE(XdgSchemeRegistration({}, "it.ardesia.desktop.desktop", "Ardesia", "/bin/a")
+                   .register_scheme("ardesia"));
+}
+
+// GLib's desktop-entry reader (what GNOME and gio launch use) must get back
+// the exact program path from the Exec line, reserved characters and all.
+TEST(XdgAutostartEntry, GLibLaunchesTheProgramAtAnAwkwardPath) {
+  TempFolder folder;
+  const fs::path dir = folder.root() / "Le mie app $HOME `id` \"q\" 's\\b #;&|<>~*?()\tz \xc3\xa9";
+  fs::create_directories(dir);
+  const fs::path program = dir / "ardesia";
+  const fs::path out = folder.root() / "argv.txt";
+  write(program, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                     out.string() + ".tmp\" && mv \"" + out.string() + ".tmp\" \"" + out.string() +
+                     "\"\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const fs::path entry = folder.root() / "autostart/ardesia.desktop";
+  ASSERT_TRUE(XdgAutostart(entry, "Ardesia", program).enable());
+
+  const std::string command = "gio launch '" + entry.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(read(out), program.string() + "\n--nascosta\n");
+}
+
+}  // namespace
+}  // namespace ardesia::platform
