@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/shortcuts.h"
+
+namespace ardesia {
+class App;
+}
+
+namespace ardesia::barra {
+
+// Installs the handler on the global-shortcut facility. Once, before
+// register_global_shortcuts.
+void install_shortcut_handler(App& app);
+
+// Registers Ctrl+Alt+M and Ctrl+Alt+V. A shortcut that does not parse or that
+// the desktop refuses is skipped silently; the other is still attempted.
+void register_global_shortcuts(App& app);
+
+// Acts on a press of a registered shortcut: Ctrl+Alt+M plays or pauses the
+// site's music, Ctrl+Alt+V hides a visible main window or brings it forward.
+// Releases and any other combination do nothing.
+void on_global_shortcut(App& app, const shell::Shortcut& shortcut, shell::KeyState state);
+
+}  // namespace ardesia::barra

@@ -1,0 +1,47 @@
+#include "barra/shortcuts_syntax.h"
+
+#include <array>
+#include <utility>
+
+namespace ardesia::barra {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, bool shell::Modifiers::*>, 4> kModifierNames{{
+    {"ctrl", &shell::Modifiers::control},
+    {"alt", &shell::Modifiers::alt},
+    {"shift", &shell::Modifiers::shift},
+    {"super", &shell::Modifiers::super},
+}};
+
+constexpr std::array<std::pair<std::string_view, shell::PhysicalKey>, 2> kKeyCodes{{
+    {"KeyM", shell::PhysicalKey::KeyM},
+    {"KeyV", shell::PhysicalKey::KeyV},
+}};
+
+template <typename Table>
+auto lookup(const Table& table, std::string_view name) -> const typename Table::value_type* {
+  for (const auto& row : table) {
+    if (row.first == name) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<shell::Shortcut> parse_shortcut(std::string_view text) {
+  shell::Shortcut shortcut;
+  for (;;) {
+    const auto plus = text.find('+');
+    if (plus == std::string_view::npos) break;
+    const auto* modifier = lookup(kModifierNames, text.substr(0, plus));
+    if (modifier == nullptr || shortcut.modifiers.*(modifier->second)) return std::nullopt;
+    shortcut.modifiers.*(modifier->second) = true;
+    text.remove_prefix(plus + 1);
+  }
+  const auto* key = lookup(kKeyCodes, text);
+  if (key == nullptr) return std::nullopt;
+  shortcut.key = key->second;
+  return shortcut;
+}
+
+}  // namespace ardesia::barra

@@ -1,0 +1,179 @@
+#include "barra/shortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include "barra/shortcuts_syntax.h"
+#include "fakes/fake_shell.h"
+#include "lib/app.h"
+#include "lib/labels.h"
+
+namespace ardesia::testing {
+namespace {
+
+using shell::KeyState;
+using shell::PhysicalKey;
+
+constexpr shell::Modifiers kCtrlAlt{.control = true, .alt = true};
+constexpr shell::Shortcut kCtrlAltM{kCtrlAlt, PhysicalKey::KeyM};
+constexpr shell::Shortcut kCtrlAltV{kCtrlAlt, PhysicalKey::KeyV};
+
+constexpr const char* kToggle =
+    "window.dispatchEvent(new CustomEvent('ar-desktop-media',{detail:'toggle'}))";
+constexpr const char* kRestOn = "window.__arAppRest && window.__arAppRest(true)";
+constexpr const char* kRestOff = "window.__arAppRest && window.__arAppRest(false)";
+
+struct SyntaxCase {
+  const char* text;
+  std::optional<shell::Shortcut> parsed;
+};
+
+const SyntaxCase kSyntax[] = {
+    {"ctrl+alt+KeyM", kCtrlAltM},
+    {"ctrl+alt+KeyV", kCtrlAltV},
+    {"alt+ctrl+KeyV", kCtrlAltV},
+    {"KeyM", shell::Shortcut{{}, PhysicalKey::KeyM}},
+    {"shift+super+KeyM", shell::Shortcut{{.shift = true, .super = true}, PhysicalKey::KeyM}},
+    {"ctrl+alt+keym", std::nullopt},
+    {"ctrl+alt+M", std::nullopt},
+    {"ctrl+alt+KeyQ", std::nullopt},
+    {"ctrl+ctrl+KeyM", std::nullopt},
+    {"Ctrl+alt+KeyM", std::nullopt},
+    {"ctrl+alt+", std::nullopt},
+    {"ctrl+alt+KeyM+", std::nullopt},
+    {"+KeyM", std::nullopt},
+    {"ctrl++KeyM", std::nullopt},
+    {"", std::nullopt},
+};
+
+TEST(ShortcutSyntax, ParsesModifiersThenOnePhysicalKey) {
+  for (const auto& row : kSyntax) {
+    EXPECT_EQ(barra::parse_shortcut(row.text), row.parsed) << row.text;
+  }
+}
+
+class ShortcutsTest : public ::testing::Test {
+ protected:
+  ShortcutsTest() {
+    Config config;
+    config.site_origin = "https://ardesia.example";
+    app = std::make_unique<App>(config, shell.ports());
+  }
+
+  void start() {
+    barra::install_shortcut_handler(*app);
+    barra::register_global_shortcuts(*app);
+  }
+
+  void open_main(bool visible) {
+    shell::WindowSpec spec;
+    spec.label = labels::kMain;
+    spec.visible = visible;
+    shell.windows.create(spec);
+    shell.windows.clear_log();
+  }
+
+  FakeShell shell;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(ShortcutsTest, HandlerFirstThenBothShortcutsInOrder) {
+  start();
+  EXPECT_EQ(shell.shortcuts.handlers_installed, 1);
+  EXPECT_EQ(shell.shortcuts.registered, (std::vector<shell::Shortcut>{kCtrlAltM, kCtrlAltV}));
+}
+
+TEST_F(ShortcutsTest, ARefusedShortcutDoesNotStopTheOther) {
+  shell.shortcuts.held_elsewhere = {kCtrlAltM};
+  open_main(false);
+  start();
+  EXPECT_EQ(shell.shortcuts.attempted, (std::vector<shell::Shortcut>{kCtrlAltM, kCtrlAltV}));
+  EXPECT_EQ(shell.shortcuts.registered, std::vector<shell::Shortcut>{kCtrlAltV});
+  EXPECT_TRUE(shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed));
+  EXPECT_TRUE(shell.windows.window(labels::kMain)->visible);
+}
+
+enum class MainWindow { Absent, Visible, Hidden, QueryFails };
+
+struct HandlerCase {
+  const char* name;
+  shell::Shortcut shortcut;
+  KeyState state;
+  MainWindow main;
+  std::vector<std::string> window_log;
+  std::vector<std::string> scripts;
+};
+
+const HandlerCase kHandler[] = {
+    {"m_toggles_music", kCtrlAltM, KeyState::Pressed, MainWindow::Hidden, {}, {kToggle}},
+    {"m_without_main_window", kCtrlAltM, KeyState::Pressed, MainWindow::Absent, {}, {}},
+    {"m_release_ignored", kCtrlAltM, KeyState::Released, MainWindow::Visible, {}, {}},
+    {"v_hides_visible_main",
+     kCtrlAltV,
+     KeyState::Pressed,
+     MainWindow::Visible,
+     {"hide:main"},
+     {kRestOn}},
+    {"v_brings_hidden_main_forward",
+     kCtrlAltV,
+     KeyState::Pressed,
+     MainWindow::Hidden,
+     {"unminimize:main", "show:main", "focus:main"},
+     {kRestOff}},
+    {"v_query_failure_brings_forward",
+     kCtrlAltV,
+     KeyState::Pressed,
+     MainWindow::QueryFails,
+     {"unminimize:main", "show:main", "focus:main"},
+     {kRestOff}},
+    {"v_without_main_window", kCtrlAltV, KeyState::Pressed, MainWindow::Absent, {}, {}},
+    {"v_release_ignored", kCtrlAltV, KeyState::Released, MainWindow::Visible, {}, {}},
+    {"extra_shift_is_not_the_shortcut",
+     {{.control = true, .alt = true, .shift = true}, PhysicalKey::KeyM},
+     KeyState::Pressed,
+     MainWindow::Visible,
+     {},
+     {}},
+    {"ctrl_alone_is_not_the_shortcut",
+     {{.control = true}, PhysicalKey::KeyV},
+     KeyState::Pressed,
+     MainWindow::Visible,
+     {},
+     {}},
+    {"alt_super_is_not_the_shortcut",
+     {{.alt = true, .super = true}, PhysicalKey::KeyV},
+     KeyState::Pressed,
+     MainWindow::Visible,
+     {},
+     {}},
+};
+
+class HandlerTable : public ShortcutsTest, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(HandlerTable, ActsOnlyOnAPressOfAnExactCombination) {
+  const auto& row = GetParam();
+  if (row.main != MainWindow::Absent) open_main(row.main == MainWindow::Visible);
+  shell.windows.fail_queries = row.main == MainWindow::QueryFails;
+
+  barra::on_global_shortcut(*app, row.shortcut, row.state);
+
+  EXPECT_EQ(shell.windows.log(), row.window_log);
+  EXPECT_EQ(shell.webviews.scripts_in(labels::kMain), row.scripts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Barra, HandlerTable, ::testing::ValuesIn(kHandler),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ShortcutsTest, CtrlAltVTwiceHidesThenShows) {
+  open_main(true);
+  start();
+  shell.windows.focus(labels::kMain);
+  shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed);
+  shell.shortcuts.deliver(kCtrlAltV, KeyState::Released);
+  EXPECT_FALSE(shell.windows.window(labels::kMain)->visible);
+  shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed);
+  EXPECT_TRUE(shell.windows.window(labels::kMain)->visible);
+  EXPECT_TRUE(shell.windows.window(labels::kMain)->focused);
+}
+
+}  // namespace
+}  // namespace ardesia::testing
