@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLockFile>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+
+namespace ardesia::qt {
+
+// What a later launch hands to the running process.
+struct Launch {
+  std::vector<std::string> arguments;  // the program path first
+  std::string working_dir;
+};
+
+// Where the one instance of a user is found: a lock file and a local server
+// name, both derived from the identifier and the user. Given by each OS layer
+// (src/platform/<os>/instance_place_*.cpp).
+struct InstancePlace {
+  QString lock_file;
+  QString server_name;
+};
+InstancePlace instance_place(const std::string& identifier);
+
+// One process per user. The first process holds the lock for its whole life
+// and listens on a local socket only its user can reach; a later process
+// hands it its arguments and working directory, then ends before any window
+// exists.
+class SingleInstance final {
+ public:
+  enum class Role {
+    Primary,      // this process is the one instance
+    HandedOver,   // the running instance has the launch: exit with status 0
+    Unreachable,  // an instance holds the lock but took nothing
+  };
+
+  explicit SingleInstance(InstancePlace place);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // Runs first, before the application object exists. Two processes that
+  // start together end with exactly one Primary; a lock or socket left by a
+  // crashed process is taken over.
+  Role claim(const Launch& self);
+
+  // Primary only, once the application object exists: later launches arrive
+  // on this thread. The server closes when the event loop is about to end.
+  bool listen(std::function<void(Launch)> on_launch);
+
+ private:
+  enum class Handover { NoServer, Accepted, Refused, Dropped, Unanswered };
+  Handover hand_over(const QByteArray& frame, std::chrono::steady_clock::time_point deadline);
+  void accept_connections();
+
+  InstancePlace place_;
+  QLockFile lock_;
+  std::unique_ptr<QLocalServer> server_;
+  std::function<void(Launch)> on_launch_;
+};
+
+// The wire form: a 4-byte big-endian length, then a UTF-8 JSON object
+// {"arguments": [...], "working_dir": "..."}. At most kMaxLaunchBytes of JSON.
+inline constexpr int kMaxLaunchBytes = 64 * 1024;
+QByteArray encode_launch(const Launch& launch);
+std::optional<Launch> decode_launch(const QByteArray& json);
+
+// The arguments and working directory of this process, before Qt has parsed anything.
+Launch this_launch(int argc, char** argv);
+
+}  // namespace ardesia::qt

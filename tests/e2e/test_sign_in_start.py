@@ -1,0 +1,67 @@
+"""Start at sign-in: the quick menu's "avvio" switch creates and removes the
+autostart entry, and a start with "--nascosta" keeps the main window hidden
+when it was hidden at the last orderly exit (and shows it on a first run)."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Session  # noqa: E402
+import x11_windows  # noqa: E402
+
+
+def menu_call(page, command, args):
+    return page.eval(f"window.__arShell.invoke({command!r}, {args})", await_promise=True)
+
+
+def main_window_visible():
+    return any(x11_windows.is_viewable(w) for w in x11_windows.find_windows("Ardesia"))
+
+
+class SignInStart(unittest.TestCase):
+    def test_avvio_switch_creates_and_removes_the_entry(self):
+        with Session() as s:
+            app = s.start_app()
+            menu = s.page(app, lambda url: url.endswith("/menu.html"))
+            entry = os.path.join(s.config_home, "autostart", "ardesia.desktop")
+            self.assertFalse(menu_call(menu, "menu_stato", "{}")["avvio"])
+
+            menu_call(menu, "menu_azione", "{id: 'avvio'}")
+            s.wait_until(lambda: os.path.exists(entry), "autostart entry")
+            with open(entry) as f:
+                self.assertIn(f'Exec="{os.path.realpath(s.app_path())}" --nascosta\n', f.read())
+            self.assertTrue(menu_call(menu, "menu_stato", "{}")["avvio"])
+
+            menu_call(menu, "menu_azione", "{id: 'avvio'}")
+            s.wait_until(lambda: not os.path.exists(entry), "autostart entry removed")
+            self.assertFalse(menu_call(menu, "menu_stato", "{}")["avvio"])
+
+    def test_hidden_start_follows_the_state_at_the_last_orderly_exit(self):
+        with Session() as s:
+            on_site = lambda url: url.startswith(s.origin + "/")
+            # First run: no saved state, so the window shows despite "--nascosta".
+            app = s.start_app("--nascosta")
+            s.page(app, on_site)
+            windows = s.wait_until(lambda: x11_windows.find_windows("Ardesia"), "main window")
+            s.wait_until(lambda: x11_windows.is_viewable(windows[0]), "shown on first run")
+
+            # Hidden, then "Esci" from the quick menu: an orderly exit.
+            x11_windows.request_close(windows[0])
+            s.wait_until(lambda: not main_window_visible(), "window hidden")
+            menu = s.page(app, lambda url: url.endswith("/menu.html"))
+            menu.eval("window.__arShell.invoke('menu_azione', {id: 'esci'}); true")
+            s.wait_until(lambda: not app.running(), "orderly exit")
+            self.assertEqual(app.process.returncode, 0)
+            self.assertTrue(os.path.exists(s.app_data(".window-state.json")))
+
+            # The hidden start stays hidden, with the site loaded behind it.
+            app2 = s.start_app("--nascosta")
+            page = s.page(app2, on_site)
+            s.wait_until(lambda: page.url() == s.origin + "/?app=desktop", "site home")
+            self.assertFalse(main_window_visible())
+            self.assertEqual(page.eval("document.visibilityState"), "hidden")
+            self.assertTrue(app2.running())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
