@@ -4,6 +4,7 @@
 #include "lib/main_window.h"
 #include "lib/last_page.h"
 #include "lib/ports.h"
+#include "media/media_state.h"
 #include "presenza/presenza.h"
 
 namespace ardesia {
@@ -21,6 +22,7 @@ class App {
 
   MainWindowState main_window;
   LastPage last_page;
+  media::MediaState media;
   Presenza presenza;
 };
 

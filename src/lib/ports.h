@@ -4,6 +4,7 @@
 #include "shell/lifecycle.h"
 #include "shell/opener.h"
 #include "shell/paths.h"
+#include "shell/shortcuts.h"
 #include "shell/ui_thread.h"
 #include "shell/windows.h"
 
@@ -20,6 +21,7 @@ struct Ports {
   shell::Opener& opener;
   shell::Lifecycle& lifecycle;
   shell::Paths& paths;
+  shell::GlobalShortcuts& shortcuts;
 };
 
 }  // namespace ardesia

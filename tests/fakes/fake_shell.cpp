@@ -125,7 +125,7 @@ std::optional<std::filesystem::path> FakePaths::app_data_dir() const {
 }
 
 Ports FakeShell::ports() {
-  return Ports{clock, ui, windows, webviews, screens, opener, lifecycle, paths};
+  return Ports{clock, ui, windows, webviews, screens, opener, lifecycle, paths, shortcuts};
 }
 
 }  // namespace ardesia::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes/fake_clock.h"
+#include "fakes/fake_shortcuts.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
 #include "shell/lifecycle.h"
@@ -129,6 +130,7 @@ class FakeShell {
   FakeOpener opener;
   FakeLifecycle lifecycle;
   FakePaths paths;
+  FakeShortcuts shortcuts;
 };
 
 }  // namespace ardesia::testing
