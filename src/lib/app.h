@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lib/config.h"
+#include "lib/deep_links.h"
 #include "lib/main_window.h"
 #include "lib/last_page.h"
 #include "lib/ports.h"
+#include "lib/sign_in_start.h"
 #include "media/media_state.h"
 #include "presenza/presenza.h"
 
@@ -24,6 +26,8 @@ class App {
   LastPage last_page;
   media::MediaState media;
   Presenza presenza;
+  DeepLinkState deep_links;
+  SignInStartWorkers sign_in_start;
 };
 
 }  // namespace ardesia

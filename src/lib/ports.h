@@ -1,9 +1,11 @@
 #pragma once
 
+#include "shell/autostart.h"
 #include "shell/clock.h"
 #include "shell/lifecycle.h"
 #include "shell/opener.h"
 #include "shell/paths.h"
+#include "shell/scheme_registration.h"
 #include "shell/shortcuts.h"
 #include "shell/ui_thread.h"
 #include "shell/windows.h"
@@ -22,6 +24,9 @@ struct Ports {
   shell::Lifecycle& lifecycle;
   shell::Paths& paths;
   shell::GlobalShortcuts& shortcuts;
+  shell::Autostart& autostart;
+  shell::StartupTask& startup_task;
+  shell::SchemeRegistration& scheme_registration;
 };
 
 }  // namespace ardesia

@@ -8,6 +8,7 @@
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_shortcuts.h"
+#include "fakes/fake_sign_in.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
 #include "shell/lifecycle.h"
@@ -131,6 +132,9 @@ class FakeShell {
   FakeLifecycle lifecycle;
   FakePaths paths;
   FakeShortcuts shortcuts;
+  FakeAutostart autostart;
+  FakeStartupTask startup_task;
+  FakeSchemeRegistration scheme_registration;
 };
 
 }  // namespace ardesia::testing
