@@ -13,4 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
   minisign python3 python3-websocket python3-xlib fonts-dejavu-core imagemagick \
+  libglib2.0-bin xdg-utils \
   >/dev/null
