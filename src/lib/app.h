@@ -1,5 +1,6 @@
 #pragma once
 
+#include "barra/barra_state.h"
 #include "lib/config.h"
 #include "lib/deep_links.h"
 #include "lib/main_window.h"
@@ -7,6 +8,7 @@
 #include "lib/ports.h"
 #include "lib/sign_in_start.h"
 #include "media/media_state.h"
+#include "menu/quick_menu_state.h"
 #include "presenza/presenza.h"
 
 namespace ardesia {
@@ -26,6 +28,8 @@ class App {
   LastPage last_page;
   media::MediaState media;
   Presenza presenza;
+  barra::BarraState barra;
+  menu::QuickMenuState quick_menu;
   DeepLinkState deep_links;
   SignInStartWorkers sign_in_start;
 };

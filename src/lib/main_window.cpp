@@ -5,6 +5,7 @@
 #include "lib/labels.h"
 #include "lib/navigation_policy.h"
 #include "lib/url.h"
+#include "menu/quick_menu_window.h"
 #include "notifiche/notification_path.h"
 
 namespace ardesia {
@@ -81,6 +82,10 @@ void show_close_notice(App& app) {
 }  // namespace
 
 bool on_window_event(App& app, const shell::WindowEvent& event) {
+  if (event.label == labels::kMenu && event.kind == shell::WindowEventKind::FocusLost) {
+    menu::on_quick_menu_focus_lost(app);
+    return false;
+  }
   if (event.label != labels::kMain) return false;
   switch (event.kind) {
     case shell::WindowEventKind::CloseRequested:

@@ -2,11 +2,14 @@
 
 #include "shell/autostart.h"
 #include "shell/clock.h"
+#include "shell/desktop_query.h"
 #include "shell/lifecycle.h"
 #include "shell/opener.h"
 #include "shell/paths.h"
 #include "shell/scheme_registration.h"
 #include "shell/shortcuts.h"
+#include "shell/taskbar.h"
+#include "shell/tray.h"
 #include "shell/ui_thread.h"
 #include "shell/windows.h"
 
@@ -24,6 +27,9 @@ struct Ports {
   shell::Lifecycle& lifecycle;
   shell::Paths& paths;
   shell::GlobalShortcuts& shortcuts;
+  shell::Tray& tray;
+  shell::Taskbar& taskbar;
+  shell::DesktopQuery& desktop;
   shell::Autostart& autostart;
   shell::StartupTask& startup_task;
   shell::SchemeRegistration& scheme_registration;

@@ -125,8 +125,8 @@ std::optional<std::filesystem::path> FakePaths::app_data_dir() const {
 }
 
 Ports FakeShell::ports() {
-  return Ports{clock,     ui,    windows,   webviews,  screens,      opener,
-               lifecycle, paths, shortcuts, autostart, startup_task, scheme_registration};
+  return Ports{clock, ui, windows, webviews, screens, opener, lifecycle, paths, shortcuts,
+               tray, taskbar, desktop, autostart, startup_task, scheme_registration};
 }
 
 }  // namespace ardesia::testing

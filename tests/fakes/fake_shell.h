@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "fakes/fake_clock.h"
+#include "fakes/fake_desktop_query.h"
 #include "fakes/fake_shortcuts.h"
 #include "fakes/fake_sign_in.h"
+#include "fakes/fake_taskbar.h"
+#include "fakes/fake_tray.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
 #include "shell/lifecycle.h"
@@ -132,6 +135,9 @@ class FakeShell {
   FakeLifecycle lifecycle;
   FakePaths paths;
   FakeShortcuts shortcuts;
+  FakeTray tray;
+  FakeTaskbar taskbar;
+  FakeDesktopQuery desktop;
   FakeAutostart autostart;
   FakeStartupTask startup_task;
   FakeSchemeRegistration scheme_registration;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "shell/image.h"
+
+namespace ardesia::barra {
+
+inline constexpr int kBadgeSize = 32;
+
+// The unread badge: a red disc with the count in a 3x5 pixel font, "9+" above 9.
+// Used for the taskbar overlay and the tray blink.
+shell::Image badge_image(std::uint32_t count);
+
+}  // namespace ardesia::barra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace ardesia::barra {
+
+// The site never gets a count above this; the badge shows "9+" from 10 up.
+inline constexpr std::uint32_t kMaxUnread = 99;
+
+struct BarraState {
+  // Written only by set_unread, read anywhere without a lock.
+  std::atomic<std::uint32_t> unread{0};
+  // True while a tray blink sequence runs, so only one runs at a time.
+  std::atomic<bool> blinking{false};
+};
+
+}  // namespace ardesia::barra

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace ardesia {
+class App;
+}
+
+namespace ardesia::menu {
+
+inline constexpr const char* kMenuLogName = "ardesia-menu.log";
+// Past this size the log starts afresh at the next line.
+inline constexpr std::uintmax_t kMenuLogLimit = 200000;
+
+std::filesystem::path menu_log_path(App& app);
+
+// Appends "<wall ms> <message>\n" to the quick-menu log; failures drop the line.
+void write_menu_log(App& app, const std::string& message);
+
+// Shortest decimal form of a double that reads back the same, without exponent
+// ("1843", "1843.5").
+std::string shortest_decimal(double value);
+
+}  // namespace ardesia::menu

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/tray.h"
+
+namespace ardesia {
+class App;
+}
+
+namespace ardesia::menu {
+
+inline constexpr const char* kTrayId = "ar-tray";
+// A release this soon after the menu closed is the end of the click that closed it.
+inline constexpr std::uint64_t kReopenBlockMs = 300;
+
+// "Ardesia", or "Ardesia — <n> notifiche" (no singular form).
+std::string tray_tooltip(std::uint32_t unread);
+
+// Setup: the tray icon with the application's icon. The icon is part of the
+// build, so a failure throws std::runtime_error("icona dell'app").
+void create_tray_icon(App& app);
+
+// Tooltip from the unread count, and an open quick menu re-reads its state.
+// UI thread; callers elsewhere post it there.
+void tray_refresh(App& app);
+
+// Left click: main window forward. Right click: quick menu on or off.
+void on_tray_event(App& app, const shell::TrayEvent& event);
+
+}  // namespace ardesia::menu

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "shell/taskbar.h"
+
+namespace ardesia::platform {
+
+// The unread count on the desktop's launcher (Plank, Dash to Dock, KDE task
+// manager, ...) through the com.canonical.Unity.LauncherEntry "Update" signal.
+// Launchers show counts per application, so every window label maps to the
+// one entry; the picture is Windows' and is not used here.
+// https://wiki.ubuntu.com/Unity/LauncherAPI
+class LauncherBadge final : public shell::Taskbar {
+ public:
+  explicit LauncherBadge(std::string app_uri = "application://it.ardesia.desktop.desktop")
+      : app_uri_(std::move(app_uri)) {}
+
+  bool set_badge(const std::string& label, const shell::Image& image, std::uint32_t count) override;
+  bool clear_badge(const std::string& label) override;
+
+ private:
+  bool update(std::uint32_t count, bool visible);
+
+  std::string app_uri_;
+};
+
+}  // namespace ardesia::platform

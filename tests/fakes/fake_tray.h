@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/tray.h"
+
+namespace ardesia::testing {
+
+class FakeTray final : public shell::Tray {
+ public:
+  struct Icon {
+    std::string tooltip;
+    // Empty while the application's icon shows.
+    std::optional<shell::Image> image;
+    shell::TrayHandler handler;
+  };
+
+  bool create(const std::string& id, const std::string& tooltip,
+              shell::TrayHandler handler) override;
+  bool set_tooltip(const std::string& id, const std::string& text) override;
+  bool set_image(const std::string& id, const std::optional<shell::Image>& image) override;
+
+  // Delivers an event to the icon's handler, as the desktop would.
+  void send(const std::string& id, const shell::TrayEvent& event);
+
+  const Icon* icon(const std::string& id) const;
+  // Every image change in order (empty = application icon).
+  std::vector<std::optional<shell::Image>> image_changes;
+  // Simulates a build without the application's icon.
+  bool fail_create = false;
+
+ private:
+  std::map<std::string, Icon> icons_;
+};
+
+}  // namespace ardesia::testing
