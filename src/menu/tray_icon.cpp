@@ -1,7 +1,6 @@
 #include "menu/tray_icon.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "lib/app.h"
 #include "lib/labels.h"
@@ -45,11 +44,10 @@ std::string tray_tooltip(std::uint32_t unread) {
   return "Ardesia \u2014 " + std::to_string(unread) + " notifiche";
 }
 
-void create_tray_icon(App& app) {
-  const bool created =
-      app.ports.tray.create(kTrayId, tray_tooltip(0),
-                            [&app](const shell::TrayEvent& event) { on_tray_event(app, event); });
-  if (!created) throw std::runtime_error("icona dell'app");
+bool create_tray_icon(App& app) {
+  return app.ports.tray.create(kTrayId, tray_tooltip(0), [&app](const shell::TrayEvent& event) {
+    on_tray_event(app, event);
+  });
 }
 
 void tray_refresh(App& app) {

@@ -18,9 +18,13 @@ inline constexpr std::uint64_t kReopenBlockMs = 300;
 // "Ardesia", or "Ardesia — <n> notifiche" (no singular form).
 std::string tray_tooltip(std::uint32_t unread);
 
-// Setup: the tray icon with the application's icon. The icon is part of the
-// build, so a failure throws std::runtime_error("icona dell'app").
-void create_tray_icon(App& app);
+// What setup stops with when the tray icon cannot be made: the application's
+// icon is part of the build, so only a broken build lacks it.
+inline constexpr const char* kMissingIconError = "icona dell'app";
+
+// Setup: the tray icon with the application's icon and tooltip "Ardesia".
+// False when it cannot be made.
+bool create_tray_icon(App& app);
 
 // Tooltip from the unread count, and an open quick menu re-reads its state.
 // UI thread; callers elsewhere post it there.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "unit/menu/menu_fixture.h"
 
 namespace ardesia {
@@ -30,15 +28,11 @@ TEST(TrayIcon, CreatedOnceWithTheAppIcon) {
   EXPECT_FALSE(icon->image.has_value());
 }
 
-TEST(TrayIcon, MissingAppIconStopsSetup) {
+TEST(TrayIcon, MissingAppIconIsReported) {
   testing::AppFixture f;
   f.shell.tray.fail_create = true;
-  try {
-    menu::create_tray_icon(*f.app);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "icona dell'app");
-  }
+  EXPECT_FALSE(menu::create_tray_icon(*f.app));
+  EXPECT_STREQ(menu::kMissingIconError, "icona dell'app");
 }
 
 TEST(TrayRefresh, TooltipAndOpenMenu) {
