@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aggiornamenti/update_state.h"
 #include "barra/barra_state.h"
 #include "lib/config.h"
 #include "lib/deep_links.h"
@@ -28,6 +29,7 @@ class App {
   LastPage last_page;
   media::MediaState media;
   Presenza presenza;
+  aggiornamenti::UpdateState updates;
   barra::BarraState barra;
   menu::QuickMenuState quick_menu;
   DeepLinkState deep_links;

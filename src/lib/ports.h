@@ -3,11 +3,15 @@
 #include "shell/autostart.h"
 #include "shell/clock.h"
 #include "shell/desktop_query.h"
+#include "shell/http.h"
+#include "shell/installer.h"
 #include "shell/lifecycle.h"
 #include "shell/opener.h"
+#include "shell/package_identity.h"
 #include "shell/paths.h"
 #include "shell/scheme_registration.h"
 #include "shell/shortcuts.h"
+#include "shell/store_updates.h"
 #include "shell/taskbar.h"
 #include "shell/tray.h"
 #include "shell/ui_thread.h"
@@ -27,6 +31,10 @@ struct Ports {
   shell::Lifecycle& lifecycle;
   shell::Paths& paths;
   shell::GlobalShortcuts& shortcuts;
+  shell::Http& http;
+  shell::Installer& installer;
+  shell::PackageIdentity& package_identity;
+  shell::StoreUpdates& store_updates;
   shell::Tray& tray;
   shell::Taskbar& taskbar;
   shell::DesktopQuery& desktop;

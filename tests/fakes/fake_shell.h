@@ -12,6 +12,7 @@
 #include "fakes/fake_sign_in.h"
 #include "fakes/fake_taskbar.h"
 #include "fakes/fake_tray.h"
+#include "fakes/fake_updates.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
 #include "shell/lifecycle.h"
@@ -135,6 +136,10 @@ class FakeShell {
   FakeLifecycle lifecycle;
   FakePaths paths;
   FakeShortcuts shortcuts;
+  FakeHttp http;
+  FakeInstaller installer;
+  FakePackageIdentity package_identity;
+  FakeStoreUpdates store_updates;
   FakeTray tray;
   FakeTaskbar taskbar;
   FakeDesktopQuery desktop;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace ardesia::aggiornamenti {
+
+// The updates module's share of the running app.
+struct UpdateState {
+  // The Store has a newer version waiting. Written only by the Store check;
+  // stays false in the direct-download edition.
+  std::atomic<bool> store_update{false};
+  // Package identity, read once per process (see edition.h).
+  std::once_flag identity_once;
+  std::optional<std::string> identity;
+  // Wired to the tray refresh; run on the UI thread after the Store flag changed.
+  std::function<void()> tray_refresh_hook;
+};
+
+}  // namespace ardesia::aggiornamenti

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "shell/installer.h"
+
+namespace ardesia::platform {
+
+// Installs a verified update. Run from an AppImage, the update is an AppImage
+// that replaces the running one; otherwise it is an installer program run
+// with "--passive", and the install succeeds when it exits with status 0.
+class LinuxInstaller final : public shell::Installer {
+ public:
+  explicit LinuxInstaller(std::optional<std::filesystem::path> running_appimage)
+      : appimage_(std::move(running_appimage)) {}
+
+  // The AppImage this process runs from ($APPIMAGE), if any.
+  static std::optional<std::filesystem::path> running_appimage();
+
+  std::string update_target() const override;
+  void install(const std::filesystem::path& file, std::function<void(bool ok)> done) override;
+
+ private:
+  std::optional<std::filesystem::path> appimage_;
+};
+
+}  // namespace ardesia::platform

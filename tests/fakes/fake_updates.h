@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/http.h"
+#include "shell/installer.h"
+#include "shell/package_identity.h"
+#include "shell/store_updates.h"
+
+namespace ardesia::testing {
+
+// Requests wait until the test answers them, oldest first.
+class FakeHttp final : public shell::Http {
+ public:
+  void get(const shell::HttpRequest& request, BodyDone done) override;
+  void download(const shell::HttpRequest& request, const std::filesystem::path& parent,
+                const std::string& file_name, FileDone done) override;
+
+  // Every request made so far, in order.
+  std::vector<shell::HttpRequest> requests;
+  std::size_t pending() const { return pending_.size(); }
+  // Answers the oldest pending request. For a download the content is written
+  // to a private folder under the given parent, as the real port does;
+  // nullopt fails the request.
+  void answer(const std::optional<std::string>& body);
+
+ private:
+  struct Pending {
+    BodyDone body_done;
+    FileDone file_done;
+    std::filesystem::path parent;
+    std::string file_name;
+  };
+  std::deque<Pending> pending_;
+  int downloads_ = 0;
+};
+
+class FakeInstaller final : public shell::Installer {
+ public:
+  std::string update_target() const override { return target; }
+  void install(const std::filesystem::path& file, std::function<void(bool ok)> done) override;
+
+  // Completes the oldest pending install.
+  void finish(bool ok);
+  std::size_t pending() const { return pending_.size(); }
+
+  std::string target = "linux-x86_64";
+  // Content of each file handed over, read when it was handed over.
+  std::vector<std::string> installed;
+
+ private:
+  std::deque<std::function<void(bool)>> pending_;
+};
+
+class FakePackageIdentity final : public shell::PackageIdentity {
+ public:
+  std::optional<std::string> family_name() const override {
+    ++queries;
+    return name;
+  }
+  std::optional<std::string> name;
+  mutable std::atomic<int> queries{0};
+};
+
+class FakeStoreUpdates final : public shell::StoreUpdates {
+ public:
+  void count_updates(std::function<void(std::optional<std::size_t>)> done) override {
+    pending_.push_back(std::move(done));
+  }
+  // Answers the oldest pending question; nullopt means the Store was unreachable.
+  void answer(std::optional<std::size_t> count);
+  std::size_t pending() const { return pending_.size(); }
+
+ private:
+  std::deque<std::function<void(std::optional<std::size_t>)>> pending_;
+};
+
+}  // namespace ardesia::testing

@@ -1,0 +1,161 @@
+#include "aggiornamenti/minisign.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "unit/aggiornamenti/minisign_tool.h"
+
+namespace ardesia::aggiornamenti {
+namespace {
+
+using testing::base64_decode;
+using testing::base64_encode;
+using testing::MinisignTool;
+
+class MinisignTest : public ::testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() {
+    signer_ = new MinisignTool;
+    other_ = new MinisignTool;
+  }
+  static void TearDownTestSuite() {
+    delete signer_;
+    delete other_;
+  }
+
+  bool legacy() const { return GetParam(); }
+  MinisignPublicKey key(const MinisignTool& tool = *signer_) const {
+    return parse_minisign_public_key(tool.public_key_base64()).value();
+  }
+  MinisignSignature signature_of(std::string_view data) const {
+    return parse_minisign_signature(signer_->sign(data, legacy())).value();
+  }
+
+  static inline MinisignTool* signer_ = nullptr;
+  static inline MinisignTool* other_ = nullptr;
+  const std::string installer_ = std::string(
+      "\x7f"
+      "ELF installer body\0with a NUL",
+      29);
+};
+
+TEST_P(MinisignTest, ToolSignatureOfTheSameBytesVerifies) {
+  const auto signature = signature_of(installer_);
+  EXPECT_EQ(signature.algorithm, legacy() ? MinisignSignature::Algorithm::Legacy
+                                          : MinisignSignature::Algorithm::Prehashed);
+  EXPECT_TRUE(verify_minisign(installer_, key(), signature));
+}
+
+TEST_P(MinisignTest, TamperedOrTruncatedDataFails) {
+  const auto signature = signature_of(installer_);
+  auto flipped = installer_;
+  flipped[3] ^= 0x01;
+  EXPECT_FALSE(verify_minisign(flipped, key(), signature));
+  EXPECT_FALSE(verify_minisign(installer_.substr(0, installer_.size() - 1), key(), signature));
+  EXPECT_FALSE(verify_minisign(installer_ + "x", key(), signature));
+}
+
+TEST_P(MinisignTest, SignatureFromAnotherKeyFails) {
+  EXPECT_FALSE(verify_minisign(installer_, key(*other_), signature_of(installer_)));
+}
+
+TEST_P(MinisignTest, KeyWithTheRightIdButOtherBytesFails) {
+  auto forged = key();
+  forged.key = key(*other_).key;
+  EXPECT_FALSE(verify_minisign(installer_, forged, signature_of(installer_)));
+}
+
+TEST_P(MinisignTest, KeyIdMismatchFailsEvenWhenTheKeyItselfMatches) {
+  auto renamed = key();
+  renamed.key_id[0] ^= 0x01;
+  EXPECT_FALSE(verify_minisign(installer_, renamed, signature_of(installer_)));
+}
+
+TEST_P(MinisignTest, EditedTrustedCommentFails) {
+  auto text = base64_decode(signer_->sign(installer_, legacy(), "timestamp:1"));
+  const auto at = text.find("trusted comment: timestamp:1");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 28, "trusted comment: timestamp:2");
+  const auto signature = parse_minisign_signature(base64_encode(text));
+  ASSERT_TRUE(signature);
+  EXPECT_EQ(signature->trusted_comment, "timestamp:2");
+  EXPECT_FALSE(verify_minisign(installer_, key(), *signature));
+}
+
+TEST_P(MinisignTest, FileIsVerifiedFromDisk) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("ardesia-verify-" + std::to_string(legacy()) + "-" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(folder);
+  // Larger than one read chunk, so the hash runs over several pieces.
+  std::string big(200'000, 'a');
+  for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>(i % 251);
+  std::ofstream(folder / "setup", std::ios::binary) << big;
+  const auto signature = signature_of(big);
+  EXPECT_TRUE(verify_minisign_file(folder / "setup", key(), signature));
+  std::ofstream(folder / "setup", std::ios::binary | std::ios::app) << "!";
+  EXPECT_FALSE(verify_minisign_file(folder / "setup", key(), signature));
+  EXPECT_FALSE(verify_minisign_file(folder / "missing", key(), signature));
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAlgorithms, MinisignTest, ::testing::Values(false, true),
+                         [](const auto& test_param) {
+                           return test_param.param ? "Legacy" : "Prehashed";
+                         });
+
+TEST(MinisignKeyText, ConfiguredFormIs152Base64Characters) {
+  const MinisignTool tool;
+  EXPECT_EQ(tool.public_key_base64().size(), 152u);
+  EXPECT_TRUE(parse_minisign_public_key(tool.public_key_base64()));
+}
+
+TEST(MinisignKeyText, MalformedKeysAreRejected) {
+  const MinisignTool tool;
+  const auto text = base64_decode(tool.public_key_base64());
+  const auto second_line = text.substr(text.find('\n') + 1);
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"not base64", "not base64!"},
+      {"raw key line, no comment", base64_encode(second_line)},
+      {"extra line", base64_encode(text + "more\n")},
+      {"truncated key", base64_encode(text.substr(0, text.size() - 5) + "\n")},
+      {"comment without prefix", base64_encode("minisign public key\n" + second_line)},
+      {"base64 with trailing junk", tool.public_key_base64() + "@"},
+  };
+  for (const auto& [name, input] : cases) {
+    EXPECT_FALSE(parse_minisign_public_key(input)) << name;
+  }
+}
+
+TEST(MinisignSignatureText, MalformedSignaturesAreRejected) {
+  const MinisignTool tool;
+  const auto text = base64_decode(tool.sign("data"));
+  auto with_algorithm = [&](const char* algorithm) {
+    const auto start = text.find('\n') + 1;
+    const auto end = text.find('\n', start);
+    auto blob = base64_decode(text.substr(start, end - start));
+    blob.replace(0, 2, algorithm);
+    return base64_encode(text.substr(0, start) + base64_encode(blob) + text.substr(end));
+  };
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"not base64", "%%%"},
+      {"three lines", base64_encode(text.substr(0, text.rfind('\n', text.size() - 2) + 1))},
+      {"no trusted prefix", base64_encode([&] {
+         auto edited = text;
+         edited.replace(edited.find("\ntrusted comment: ") + 1, 17, "comment: ");
+         return edited;
+       }())},
+      {"unknown algorithm", with_algorithm("Ex")},
+      {"key algorithm", with_algorithm("XD")},
+  };
+  for (const auto& [name, input] : cases) {
+    EXPECT_FALSE(parse_minisign_signature(input)) << name;
+  }
+  EXPECT_TRUE(parse_minisign_signature(with_algorithm("ED")));
+}
+
+}  // namespace
+}  // namespace ardesia::aggiornamenti
