@@ -12,6 +12,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   nlohmann-json3-dev liburiparser-dev libsodium-dev libutf8proc-dev libx11-dev libxcb1-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
-  minisign python3 python3-websocket python3-xlib fonts-dejavu-core imagemagick \
+  minisign python3 python3-websocket python3-xlib python3-jeepney fonts-dejavu-core imagemagick \
   libglib2.0-bin xdg-utils \
   >/dev/null
