@@ -3,6 +3,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -15,6 +17,15 @@ constexpr int kMaxRedirects = 5;
 
 bool is_https(const QUrl& url) {
   return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+// OpenSSL clients also trust the certificates in the file named by
+// SSL_CERT_FILE; Qt's own loader does not read it, so it is added here.
+QSslConfiguration tls_configuration() {
+  auto configuration = QSslConfiguration::defaultConfiguration();
+  const QString extra = qEnvironmentVariable("SSL_CERT_FILE");
+  if (!extra.isEmpty()) configuration.addCaCertificates(QSslCertificate::fromPath(extra));
+  return configuration;
 }
 
 int clamp_ms(std::int64_t ms) {
@@ -37,8 +48,12 @@ struct Transfer {
     if (!finished) reply->abort();  // leads to QNetworkReply::finished
   }
 
-  void take(const QByteArray& chunk) {
-    if (failed || chunk.isEmpty()) return;
+  // Hands what has arrived to the sink, keeping to the cap.
+  void read_available() {
+    // A reply that ended in an error is closed and has nothing to read.
+    if (failed || !reply->isOpen()) return;
+    const QByteArray chunk = reply->readAll();
+    if (chunk.isEmpty()) return;
     received += static_cast<std::uint64_t>(chunk.size());
     if (received > max_bytes || !write(chunk)) fail();
   }
@@ -52,7 +67,7 @@ struct Transfer {
   void finish() {
     if (finished) return;
     finished = true;
-    take(reply->readAll());
+    read_available();
     reply->deleteLater();
     done(succeeded());
   }
@@ -73,7 +88,7 @@ void watch(const std::shared_ptr<Transfer>& transfer, std::int64_t total_timeout
     if (length.isValid() && length.toULongLong() > transfer->max_bytes) transfer->fail();
   });
   QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                   [transfer] { transfer->take(transfer->reply->readAll()); });
+                   [transfer] { transfer->read_available(); });
   QObject::connect(reply, &QNetworkReply::finished, reply, [transfer] { transfer->finish(); });
   QTimer::singleShot(clamp_ms(total_timeout_ms), reply, [transfer] { transfer->fail(); });
 }
@@ -97,6 +112,7 @@ void run_transfer(QNetworkAccessManager& manager, const shell::HttpRequest& requ
   network_request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                                QNetworkRequest::AlwaysNetwork);
   network_request.setTransferTimeout(clamp_ms(request.stall_timeout_ms));
+  network_request.setSslConfiguration(tls_configuration());
 
   auto transfer = std::make_shared<Transfer>();
   transfer->max_bytes = request.max_bytes;
