@@ -13,6 +13,8 @@ Json set_activity(App& app, const CommandArgs& args) {
   const std::string title = args.string("title");
   const std::string path = args.string("path");
   app.last_page.record(app.ports.paths, path);
+  // The worker never reads the preferences: senders check the flag.
+  if (app.preferenze.read().discord) app.presenza.send(presenza::PageReport{title, path});
   return nullptr;
 }
 

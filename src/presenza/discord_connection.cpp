@@ -3,6 +3,13 @@
 #include "presenza/discord_frames.h"
 
 namespace ardesia::presenza {
+namespace {
+
+// Bounds one turn's reading, so a peer that never stops sending cannot hold
+// the worker; what is left waits for the next publish.
+constexpr int kMaxIncomingPerTurn = 32;
+
+}  // namespace
 
 DiscordConnection::DiscordConnection(shell::DiscordTransport& transport, std::string client_id)
     : transport_(transport), client_id_(std::move(client_id)) {}
@@ -48,7 +55,8 @@ void DiscordConnection::close() {
 }
 
 void DiscordConnection::take_incoming() {
-  while (connected_ && transport_.has_input()) {
+  for (int taken = 0; taken < kMaxIncomingPerTurn && connected_ && transport_.has_input();
+       ++taken) {
     const auto frame = read_frame(transport_);
     if (!frame || frame->opcode == Opcode::close || frame->opcode == Opcode::handshake) {
       close();

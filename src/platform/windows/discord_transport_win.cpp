@@ -56,7 +56,9 @@ class WindowsDiscordTransport final : public shell::DiscordTransport {
 
   bool write(std::span<const std::uint8_t> bytes) override {
     while (!bytes.empty()) {
-      const DWORD done = transfer(false, const_cast<std::uint8_t*>(bytes.data()), bytes.size());
+      const DWORD done = overlapped_io([&](OVERLAPPED* overlapped) {
+        return WriteFile(pipe_.get(), bytes.data(), chunk(bytes.size()), nullptr, overlapped);
+      });
       if (done == 0) return false;
       bytes = bytes.subspan(done);
     }
@@ -65,7 +67,9 @@ class WindowsDiscordTransport final : public shell::DiscordTransport {
 
   bool read(std::span<std::uint8_t> buffer) override {
     while (!buffer.empty()) {
-      const DWORD done = transfer(true, buffer.data(), buffer.size());
+      const DWORD done = overlapped_io([&](OVERLAPPED* overlapped) {
+        return ReadFile(pipe_.get(), buffer.data(), chunk(buffer.size()), nullptr, overlapped);
+      });
       if (done == 0) return false;
       buffer = buffer.subspan(done);
     }
@@ -83,22 +87,29 @@ class WindowsDiscordTransport final : public shell::DiscordTransport {
   std::int64_t process_id() const override { return GetCurrentProcessId(); }
 
  private:
-  // One overlapped read or write; the bytes moved, 0 on failure or timeout.
-  DWORD transfer(bool reading, std::uint8_t* data, std::size_t size) {
+  static DWORD chunk(std::size_t size) {
+    return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+  }
+
+  // Runs one overlapped read or write started by `start`; the bytes moved,
+  // 0 on failure or when it did not finish within the timeout.
+  template <typename Start>
+  DWORD overlapped_io(Start start) {
     if (!pipe_.valid()) return 0;
     UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event.valid()) return 0;
     OVERLAPPED overlapped{};
     overlapped.hEvent = event.get();
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
-    const BOOL started = reading ? ReadFile(pipe_.get(), data, chunk, nullptr, &overlapped)
-                                 : WriteFile(pipe_.get(), data, chunk, nullptr, &overlapped);
-    if (!started && GetLastError() != ERROR_IO_PENDING) return 0;
+    if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) return 0;
     if (WaitForSingleObject(event.get(), kIoTimeoutMs) != WAIT_OBJECT_0) {
       CancelIoEx(pipe_.get(), &overlapped);
     }
     DWORD done = 0;
-    if (!GetOverlappedResult(pipe_.get(), &overlapped, &done, TRUE)) return 0;
+    // A message-mode pipe reports the rest of a longer message as "more data".
+    if (!GetOverlappedResult(pipe_.get(), &overlapped, &done, TRUE) &&
+        GetLastError() != ERROR_MORE_DATA) {
+      return 0;
+    }
     return done;
   }
 

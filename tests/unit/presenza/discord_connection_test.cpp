@@ -95,6 +95,17 @@ TEST_F(DiscordConnectionTest, IncomingAnswersAreReadAndPingsAnswered) {
   EXPECT_EQ(frames[1].payload, (Json{{"n", 7}}));
 }
 
+TEST_F(DiscordConnectionTest, EndlessIncomingIsTakenAFewFramesAtATime) {
+  ASSERT_TRUE(connection.connect());
+  for (int i = 0; i < 1000; ++i) transport.send_to_app(wire_frame(3, "{}"));
+  connection.take_incoming();  // returns although the peer is not done
+  EXPECT_TRUE(connection.connected());
+  EXPECT_TRUE(transport.has_input());
+  const auto pongs = transport.frames().size() - 1;
+  EXPECT_GT(pongs, 0u);
+  EXPECT_LT(pongs, 1000u);
+}
+
 TEST_F(DiscordConnectionTest, BadIncomingDropsTheConnection) {
   auto oversized = wire_frame(1, "{}");
   oversized[7] = 0x7F;
