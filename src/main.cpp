@@ -10,6 +10,7 @@
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
 #include "lib/setup.h"
+#include "platform/linux/discord_transport_unix.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/qt_clock.h"
 #include "shell/qt/qt_small_ports.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
   });
   windows.set_event_sink(
       [&app](const ardesia::shell::WindowEvent& event) { return ardesia::on_window_event(app, event); });
+  // The presence worker runs from here to the end of the process.
+  app.presenza.start(ardesia::presence_settings(app.config), clock,
+                     ardesia::platform::make_unix_discord_transport());
 
   const std::string error = ardesia::run_setup(app, arguments_of(QApplication::arguments()));
   if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
