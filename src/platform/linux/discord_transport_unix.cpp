@@ -111,6 +111,14 @@ UniqueFd UnixDiscordTransport::connect_to(const std::filesystem::path& socket_pa
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     return {};
   }
+  // Some of the folders (/tmp) are open to every user: only a Discord running
+  // as this user may hear what the member is doing.
+  ucred peer{};
+  socklen_t size = sizeof(peer);
+  if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+      peer.uid != ::getuid()) {
+    return {};
+  }
   return fd;
 }
 

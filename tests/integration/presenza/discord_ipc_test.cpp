@@ -2,10 +2,13 @@
 // client listening in a temporary folder. Time is the fake clock's; the
 // sockets are real.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -238,6 +241,57 @@ TEST_F(DiscordIpcTest, NothingListeningMeansNoConnection) {
   EXPECT_FALSE(too_long.open());
   EXPECT_FALSE(transport.open());
   EXPECT_FALSE(transport.write(discord_frame(1, "{}")));
+}
+
+// Listens on `path` as the user "nobody" in a child process until killed.
+class ForeignListener {
+ public:
+  explicit ForeignListener(const std::filesystem::path& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strcpy(address.sun_path, path.c_str());
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+          ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+          ::listen(fd, 4) != 0) {
+        ::_exit(1);
+      }
+      const char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    pollfd entry{.fd = ready[0], .events = POLLIN, .revents = 0};
+    char byte = 0;
+    listening_ = ::poll(&entry, 1, 10'000) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~ForeignListener() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+  }
+  bool listening() const { return listening_; }
+
+ private:
+  pid_t child_ = -1;
+  bool listening_ = false;
+};
+
+TEST_F(DiscordIpcTest, EndpointOfAnotherUserIsPassedOver) {
+  if (::getuid() != 0) GTEST_SKIP() << "listening as another user needs root";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  ForeignListener squatter(endpoint(0));
+  ASSERT_TRUE(squatter.listening());
+  EXPECT_FALSE(transport.open());
+
+  FakeDiscordPeer discord(endpoint(1));
+  ASSERT_TRUE(transport.open());
+  EXPECT_TRUE(discord.wait_for_connections(1));
 }
 
 TEST(DiscordSocketDirs, EnvironmentFoldersInOrderEachWithItsSandboxSubfolders) {
