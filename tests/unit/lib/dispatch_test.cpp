@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallerCase{"unparsable page address", {"main", "not a url"}, "crash_precedente",
                    Kind::Refused},
         CallerCase{"unknown window", {"other", "ardesia-app://avvio/index.html"},
-                   "crash_precedente", Kind::Refused}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                   "crash_precedente", Kind::Refused}));
 
 TEST(Dispatch, UnknownNamesAreNotFoundWithoutEffect) {
   testing::AppFixture f;
@@ -123,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"open_external", Json::object(), Kind::BadArgument, "url"},
         ArgumentCase{"set_activity", {{"title", "t"}}, Kind::BadArgument, "path"},
         // A non-object argument value is as good as no arguments.
-        ArgumentCase{"set_unread", Json::array({1}), Kind::BadArgument, "n"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+        ArgumentCase{"set_unread", Json::array({1}), Kind::BadArgument, "n"}));
 
 TEST(Dispatch, RejectedSetActivityLeavesNoTrace) {
   testing::AppFixture f;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "lib/commands.h"
@@ -9,15 +10,18 @@ namespace {
 
 using ::testing::ElementsAre;
 
+
 const Caller kSite{"main", "https://www.ardesia.example/"};
 
-struct MainWindowFixture : testing::AppFixture {
-  MainWindowFixture() {
+struct MainWindowApp : testing::AppFixture {
+  MainWindowApp() {
     shell.windows.create(main_window_spec(*app, "/forum/x", /*hidden=*/false));
     shell.windows.clear_log();
   }
   std::vector<std::string> main_scripts() const { return shell.webviews.scripts_in("main"); }
 };
+
+struct MainWindowFixture : ::testing::Test, MainWindowApp {};
 
 TEST(MainWindowSpec, AttributesAndScripts) {
   testing::AppFixture f;
@@ -97,7 +101,7 @@ struct FullScreenCase {
 class SchermoIntero : public ::testing::TestWithParam<FullScreenCase> {};
 
 TEST_P(SchermoIntero, TargetsTheMainWindow) {
-  MainWindowFixture f;
+  MainWindowApp f;
   const auto& c = GetParam();
   f.shell.windows.window("main")->fullscreen = c.start.value_or(false);
   f.shell.windows.fail_queries = !c.start.has_value();
@@ -120,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FullScreenCase{std::nullopt, true, {"fullscreen-on:main"}}));
 
 TEST(SchermoInteroToggle, TwiceReturnsToTheFirstState) {
-  MainWindowFixture f;
+  MainWindowApp f;
   dispatch_command(*f.app, kSite, "schermo_intero", {{"on", nullptr}});
   dispatch_command(*f.app, kSite, "schermo_intero", {{"on", nullptr}});
   EXPECT_FALSE(*f.shell.windows.is_fullscreen("main"));
