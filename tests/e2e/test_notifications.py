@@ -38,11 +38,24 @@ class Dunst:
                     "[urgency_critical]\ntimeout = 0\n")
         self.process = subprocess.Popen(["dunst", "-config", config],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        Session.wait_until(lambda: self.ctl("is-paused").returncode == 0, "dunst on the bus")
+        try:
+            Session.wait_until(self.owns_the_name, "dunst on the bus")
+        except AssertionError:
+            self.close()
+            raise
 
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+    @staticmethod
+    def owns_the_name():
+        # Asking dunst itself could make the bus start another server.
+        result = subprocess.run(
+            ["dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.freedesktop.Notifications"], capture_output=True, text=True, timeout=20)
+        return result.stdout.split() == ["boolean", "true"]
 
     def ctl(self, *args):
         return subprocess.run(["dunstctl", *args], capture_output=True, text=True, timeout=20)
