@@ -24,9 +24,8 @@ shell::HttpRequest installer_request(const std::string& url) {
 // One check in flight. Every port callback holds it alive until the next step.
 class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
  public:
-  UpdateRun(App& app, bool manual, Updater updater,
-            std::function<void(const UpdateReport&)> finished)
-      : app_(app), manual_(manual), updater_(std::move(updater)), finished_(std::move(finished)) {}
+  UpdateRun(App& app, bool manual, Updater updater)
+      : app_(app), manual_(manual), updater_(std::move(updater)) {}
 
   void fetch_manifest() {
     app_.ports.http.get(
@@ -37,16 +36,17 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
  private:
   void on_manifest(const std::optional<std::string>& body) {
     const auto manifest = body ? parse_manifest(*body, updater_.target) : std::nullopt;
-    if (!manifest) return finish(UpdateNotice::CheckFailed, UpdateOutcome::CheckFailed);
+    if (!manifest) return tell(UpdateNotice::CheckFailed);
     // A lower or equal version is never installed.
     if (manifest->version <= updater_.running) {
-      tell(UpdateNotice::UpToDate, updater_.running.core_text());
-      return finish(UpdateOutcome::UpToDate);
+      return tell(UpdateNotice::UpToDate, updater_.running.core_text());
     }
     tell(UpdateNotice::Updating, manifest->version_text);
     // A signature that cannot be from the configured key is refused before any download.
     const auto signature = parse_minisign_signature(manifest->signature);
-    if (!signature || signature->key_id != updater_.key.key_id) return fail_update();
+    if (!signature || signature->key_id != updater_.key.key_id) {
+      return tell(UpdateNotice::UpdateFailed);
+    }
     app_.ports.http.download(installer_request(manifest->url), app_.ports.paths.temp_dir(),
                              download_file_name(manifest->url),
                              [self = shared_from_this(),
@@ -58,55 +58,36 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
   void on_download(std::shared_ptr<shell::DownloadedFile> file,
                    const MinisignSignature& signature) {
     // Nothing is run or replaced unless the file verifies; dropping `file` removes it.
-    if (!file || !verify_minisign_file(file->path(), updater_.key, signature)) return fail_update();
+    if (!file || !verify_minisign_file(file->path(), updater_.key, signature)) {
+      return tell(UpdateNotice::UpdateFailed);
+    }
     const auto path = file->path();
     app_.ports.installer.install(path, [self = shared_from_this(), file](bool ok) mutable {
       file.reset();
-      if (!ok) return self->fail_update();
+      if (!ok) return self->tell(UpdateNotice::UpdateFailed);
       self->app_.ports.lifecycle.restart();
-      self->finish(UpdateOutcome::Restarting);
     });
   }
 
-  void tell(UpdateNotice notice, const std::string& version) {
-    auto notification = update_notification(notice, manual_, version);
-    if (!notification) return;
-    report_.notices.push_back(*notification);
-    notifiche::notification_path(app_, *notification);
-  }
-
-  void fail_update() { finish(UpdateNotice::UpdateFailed, UpdateOutcome::UpdateFailed); }
-
-  void finish(UpdateNotice notice, UpdateOutcome outcome) {
-    tell(notice, {});
-    finish(outcome);
-  }
-
-  void finish(UpdateOutcome outcome) {
-    report_.outcome = outcome;
-    if (finished_) finished_(report_);
+  void tell(UpdateNotice notice, const std::string& version = {}) {
+    if (const auto notification = update_notification(notice, manual_, version)) {
+      notifiche::notification_path(app_, *notification);
+    }
   }
 
   App& app_;
   const bool manual_;
   const Updater updater_;
-  std::function<void(const UpdateReport&)> finished_;
-  UpdateReport report_;
 };
 
 }  // namespace
 
-void update_check(App& app, bool manual, std::function<void(const UpdateReport&)> finished) {
-  auto updater = is_store_edition(app)
-                     ? std::nullopt
-                     : build_updater(app.config, app.ports.installer.update_target());
+void update_check(App& app, bool manual) {
+  if (is_store_edition(app)) return;
+  auto updater = build_updater(app.config, app.ports.installer.update_target());
   // Without a working updater the check stops without a word, manual or not.
-  if (!updater) {
-    if (finished) finished(UpdateReport{});
-    return;
-  }
-  std::make_shared<UpdateRun>(app, manual, std::move(*updater), std::move(finished))
-      ->fetch_manifest();
+  if (!updater) return;
+  std::make_shared<UpdateRun>(app, manual, std::move(*updater))->fetch_manifest();
 }
 
 }  // namespace ardesia::aggiornamenti

@@ -4,6 +4,7 @@
 
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
+#include "lib/labels.h"
 #include "unit/aggiornamenti/minisign_tool.h"
 
 namespace ardesia::aggiornamenti {
@@ -28,12 +29,6 @@ std::string manifest(const std::string& version, const std::string& signature) {
       .dump();
 }
 
-std::vector<std::string> titles(const UpdateReport& report) {
-  std::vector<std::string> result;
-  for (const auto& notice : report.notices) result.push_back(notice.title);
-  return result;
-}
-
 class UpdateCheck : public ::testing::TestWithParam<bool> {
  protected:
   static void SetUpTestSuite() {
@@ -46,41 +41,49 @@ class UpdateCheck : public ::testing::TestWithParam<bool> {
   }
 
   bool manual() const { return GetParam(); }
-  void check() {
-    update_check(app, manual(), [this](const UpdateReport& r) {
-      ++reports;
-      report = r;
-    });
+  // Starts a check and returns the number of toasts shown before it.
+  std::size_t check() {
+    const auto before = shell.notifications.shown().size();
+    update_check(app, manual());
+    return before;
   }
-  // Titles the member sees: the manual-only ones are dropped for scheduled checks.
-  std::vector<std::string> seen(std::vector<std::string> manual_titles,
-                                const std::vector<std::string>& always) const {
-    return manual() ? manual_titles : always;
+  // Titles of the toasts shown since `from`, oldest first.
+  std::vector<std::string> titles_since(std::size_t from) const {
+    std::vector<std::string> result;
+    const auto shown = shell.notifications.shown();
+    for (auto i = from; i < shown.size(); ++i) result.push_back(shown[i].toast.title);
+    return result;
+  }
+  std::string last_body() const { return shell.notifications.shown().back().toast.body; }
+  // The member sees the manual-only toasts only when they asked for the check.
+  std::vector<std::string> expected(std::vector<std::string> manual_titles,
+                                    std::vector<std::string> scheduled_titles) const {
+    return manual() ? manual_titles : scheduled_titles;
   }
   bool temp_folder_empty() const { return std::filesystem::is_empty(shell.paths.temp_dir()); }
   // Runs a check up to the download of a newer version signed with `signature`.
-  void reach_download(const std::string& signature) {
-    check();
+  std::size_t reach_download(const std::string& signature) {
+    const auto before = check();
+    const auto requests = shell.http.requests.size();
     shell.http.answer(manifest("0.6.0", signature));
-    ASSERT_EQ(shell.http.requests.size(), 2u);
+    EXPECT_EQ(shell.http.requests.size(), requests + 1) << "the download follows";
+    return before;
   }
 
   static inline MinisignTool* signer_ = nullptr;
   static inline MinisignTool* stranger_ = nullptr;
   ardesia::testing::FakeShell shell;
   App app{test_config(signer_->public_key_base64()), shell.ports()};
-  UpdateReport report;
-  int reports = 0;
 };
 
-TEST_P(UpdateCheck, AsksForTheManifestAtTheEndpoint) {
+TEST_P(UpdateCheck, AsksForTheManifestAtTheEndpointWithoutWaiting) {
   check();
   ASSERT_EQ(shell.http.requests.size(), 1u);
   const auto& request = shell.http.requests[0];
   EXPECT_EQ(request.url, "https://ardesia.test/download/latest.json");
   EXPECT_GT(request.max_bytes, 0u);
   EXPECT_GT(request.stall_timeout_ms, 0);
-  EXPECT_EQ(reports, 0) << "the check must not block on the network";
+  EXPECT_EQ(shell.http.pending(), 1u) << "the answer comes later, on the UI thread";
 }
 
 TEST_P(UpdateCheck, UnreachableOrUnreadableManifestIsACheckFailure) {
@@ -88,26 +91,20 @@ TEST_P(UpdateCheck, UnreachableOrUnreadableManifestIsACheckFailure) {
        {std::optional<std::string>{}, std::optional<std::string>{"{not json"},
         std::optional<std::string>{manifest("latest", "sig")},
         std::optional<std::string>{R"({"version": "0.6.0"})"}}) {
-    reports = 0;
-    check();
+    const auto before = check();
     shell.http.answer(body);
-    ASSERT_EQ(reports, 1);
-    EXPECT_EQ(report.outcome, UpdateOutcome::CheckFailed);
-    EXPECT_EQ(titles(report), seen({"Controllo non riuscito"}, {}));
+    EXPECT_EQ(titles_since(before), expected({"Controllo non riuscito"}, {})) << body.value_or("-");
   }
   EXPECT_EQ(shell.http.requests.size(), 4u) << "nothing is downloaded";
 }
 
 TEST_P(UpdateCheck, EqualOrLowerVersionIsNoUpdate) {
   for (const char* version : {"0.5.5", "0.5.4", "0.5.5+other.build", "0.5.5-rc.9", "0.1.0"}) {
-    reports = 0;
-    check();
+    const auto before = check();
     shell.http.answer(manifest(version, signer_->sign(kInstaller)));
-    ASSERT_EQ(reports, 1);
-    EXPECT_EQ(report.outcome, UpdateOutcome::UpToDate) << version;
-    EXPECT_EQ(titles(report), seen({"Ardesia è aggiornata"}, {})) << version;
+    EXPECT_EQ(titles_since(before), expected({"Ardesia è aggiornata"}, {})) << version;
     if (manual()) {
-      EXPECT_EQ(report.notices[0].body, "Hai già l'ultima versione (0.5.5).");
+      EXPECT_EQ(last_body(), "Hai già l'ultima versione (0.5.5).");
     }
   }
   EXPECT_EQ(shell.http.requests.size(), 5u) << "nothing is downloaded";
@@ -116,13 +113,12 @@ TEST_P(UpdateCheck, EqualOrLowerVersionIsNoUpdate) {
 
 TEST_P(UpdateCheck, NewerSignedVersionIsInstalledThenTheAppRestarts) {
   for (const bool legacy : {false, true}) {
-    reports = 0;
-    shell.http.requests.clear();
     shell.installer.installed.clear();
     shell.lifecycle.restarts = 0;
-    reach_download(signer_->sign(kInstaller, legacy));
-    EXPECT_EQ(reports, 0) << "the check is still going";
-    const auto& download = shell.http.requests[1];
+    const auto before = reach_download(signer_->sign(kInstaller, legacy));
+    EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
+    EXPECT_EQ(last_body(), "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.");
+    const auto& download = shell.http.requests.back();
     EXPECT_EQ(download.url, kInstallerUrl);
     EXPECT_EQ(download.accept, "application/octet-stream");
     shell.http.answer(kInstaller);
@@ -133,11 +129,7 @@ TEST_P(UpdateCheck, NewerSignedVersionIsInstalledThenTheAppRestarts) {
     shell.installer.finish(true);
 
     EXPECT_EQ(shell.lifecycle.restarts, 1);
-    ASSERT_EQ(reports, 1);
-    EXPECT_EQ(report.outcome, UpdateOutcome::Restarting);
-    EXPECT_EQ(titles(report), std::vector<std::string>{"Ardesia si sta aggiornando"});
-    EXPECT_EQ(report.notices[0].body,
-              "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.");
+    EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
     EXPECT_TRUE(temp_folder_empty());
   }
 }
@@ -150,14 +142,11 @@ TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
       {"download failed", std::nullopt},
   };
   for (const auto& [name, body] : downloads) {
-    reports = 0;
-    shell.http.requests.clear();
-    reach_download(signer_->sign(kInstaller));
+    const auto before = reach_download(signer_->sign(kInstaller));
     shell.http.answer(body);
-    ASSERT_EQ(reports, 1) << name;
-    EXPECT_EQ(report.outcome, UpdateOutcome::UpdateFailed) << name;
-    EXPECT_EQ(titles(report), seen({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
-                                   {"Ardesia si sta aggiornando"}))
+    EXPECT_EQ(titles_since(before),
+              expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
+                       {"Ardesia si sta aggiornando"}))
         << name;
     EXPECT_TRUE(temp_folder_empty()) << name;
   }
@@ -166,56 +155,63 @@ TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
 }
 
 TEST_P(UpdateCheck, SignatureFromAnotherKeyOrMalformedIsRefusedBeforeDownloading) {
-  for (const auto& signature : {stranger_->sign(kInstaller), std::string("bm90IGEgc2lnbmF0dXJl")}) {
-    reports = 0;
-    shell.http.requests.clear();
-    check();
+  for (const auto& signature :
+       {stranger_->sign(kInstaller), std::string("bm90IGEgc2lnbmF0dXJl"), std::string("%%")}) {
+    const auto before = check();
     shell.http.answer(manifest("0.6.0", signature));
-    ASSERT_EQ(reports, 1);
-    EXPECT_EQ(report.outcome, UpdateOutcome::UpdateFailed);
-    EXPECT_EQ(shell.http.requests.size(), 1u) << "no download";
-    EXPECT_EQ(titles(report), seen({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
-                                   {"Ardesia si sta aggiornando"}));
+    EXPECT_EQ(shell.http.pending(), 0u) << "no download";
+    EXPECT_EQ(titles_since(before),
+              expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
+                       {"Ardesia si sta aggiornando"}));
   }
+  EXPECT_EQ(shell.http.requests.size(), 3u);
 }
 
 TEST_P(UpdateCheck, FailedInstallIsReportedAndNothingRestarts) {
-  reach_download(signer_->sign(kInstaller));
+  const auto before = reach_download(signer_->sign(kInstaller));
   shell.http.answer(kInstaller);
   shell.installer.finish(false);
-  ASSERT_EQ(reports, 1);
-  EXPECT_EQ(report.outcome, UpdateOutcome::UpdateFailed);
-  EXPECT_EQ(titles(report), seen({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
-                                 {"Ardesia si sta aggiornando"}));
+  EXPECT_EQ(titles_since(before),
+            expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
+                     {"Ardesia si sta aggiornando"}));
   EXPECT_EQ(shell.lifecycle.restarts, 0);
   EXPECT_TRUE(temp_folder_empty());
 }
 
 TEST_P(UpdateCheck, TwoChecksAtOnceEachActOnTheirOwn) {
-  std::vector<UpdateOutcome> outcomes;
-  update_check(app, manual(), [&](const UpdateReport& r) { outcomes.push_back(r.outcome); });
-  update_check(app, manual(), [&](const UpdateReport& r) { outcomes.push_back(r.outcome); });
+  const auto before = check();
+  check();
   shell.http.answer(std::nullopt);
   shell.http.answer(manifest("0.5.5", "c2ln"));
-  EXPECT_EQ(outcomes, (std::vector{UpdateOutcome::CheckFailed, UpdateOutcome::UpToDate}));
+  EXPECT_EQ(titles_since(before), expected({"Controllo non riuscito", "Ardesia è aggiornata"}, {}));
+}
+
+TEST_P(UpdateCheck, ClickOnAnUpdateToastOpensTheSiteInTheMainWindow) {
+  shell::WindowSpec main;
+  main.label = labels::kMain;
+  shell.windows.create(main);
+  reach_download(signer_->sign(kInstaller));
+  ASSERT_TRUE(shell.notifications.activate(shell.notifications.shown().size() - 1, ""));
+  shell.ui.run_all();
+  const auto navigations = shell.webviews.navigations();
+  ASSERT_FALSE(navigations.empty());
+  EXPECT_EQ(navigations.back(),
+            (std::pair<std::string, std::string>{labels::kMain, "https://ardesia.test/"}));
 }
 
 TEST_P(UpdateCheck, StoreEditionNeverChecks) {
   shell.package_identity.name = "Ardesia_8wekyb3d8bbwe";
   check();
-  EXPECT_EQ(reports, 1);
-  EXPECT_EQ(report.outcome, UpdateOutcome::Skipped);
   EXPECT_TRUE(shell.http.requests.empty());
+  EXPECT_TRUE(shell.notifications.shown().empty());
 }
 
 TEST_P(UpdateCheck, BrokenConfigurationStopsWithoutAWord) {
   ardesia::testing::FakeShell other;
   App broken(test_config(""), other.ports());
-  UpdateReport seen_report;
-  update_check(broken, manual(), [&](const UpdateReport& r) { seen_report = r; });
-  EXPECT_EQ(seen_report.outcome, UpdateOutcome::Skipped);
-  EXPECT_TRUE(seen_report.notices.empty());
+  update_check(broken, manual());
   EXPECT_TRUE(other.http.requests.empty());
+  EXPECT_TRUE(other.notifications.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ManualAndScheduled, UpdateCheck, ::testing::Values(true, false),

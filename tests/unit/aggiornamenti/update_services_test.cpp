@@ -43,6 +43,13 @@ class UpdateServices : public ::testing::Test {
     }
     return events;
   }
+  std::size_t store_prompts() const {
+    std::size_t count = 0;
+    for (const auto& shown : shell.notifications.shown()) {
+      count += shown.toast.title == "C'è una nuova versione di Ardesia";
+    }
+    return count;
+  }
   bool stato_aggiornamento() {
     return commands::stato_aggiornamento(app, CommandArgs("stato_aggiornamento", Json::object()))
         .get<bool>();
@@ -95,17 +102,18 @@ TEST_F(UpdateServices, StoreFlagTellsThePageAndTrayOnlyWhenItChanges) {
     bool flag;
     int tray_refreshes;
     std::vector<std::string> events;
+    std::size_t prompts;  // Store prompts shown so far
   };
   const std::string raised =
       "window.dispatchEvent(new CustomEvent('ar-desktop-update',{detail:true}))";
   const std::string lowered =
       "window.dispatchEvent(new CustomEvent('ar-desktop-update',{detail:false}))";
   const std::vector<Pass> passes = {
-      {0, false, 0, {}},                  // nothing new: no event
-      {1, true, 1, {raised}},             // an update appears
-      {2, true, 1, {raised}},             // still pending: no second event
-      {std::nullopt, true, 1, {raised}},  // Store unreachable: flag kept
-      {0, false, 2, {raised, lowered}},   // updated through the Store
+      {0, false, 0, {}, 0},                  // nothing new: no event, no prompt
+      {1, true, 1, {raised}, 1},             // an update appears
+      {2, true, 1, {raised}, 2},             // still pending: prompt again, no event
+      {std::nullopt, true, 1, {raised}, 2},  // Store unreachable: flag kept
+      {0, false, 2, {raised, lowered}, 2},   // updated through the Store
   };
   for (std::size_t i = 0; i < passes.size(); ++i) {
     ASSERT_EQ(shell.store_updates.pending(), 1u) << "pass " << i;
@@ -114,10 +122,23 @@ TEST_F(UpdateServices, StoreFlagTellsThePageAndTrayOnlyWhenItChanges) {
     EXPECT_EQ(app.updates.store_update.load(), passes[i].flag) << "pass " << i;
     EXPECT_EQ(tray_refreshes, passes[i].tray_refreshes) << "pass " << i;
     EXPECT_EQ(update_events(), passes[i].events) << "pass " << i;
+    EXPECT_EQ(store_prompts(), passes[i].prompts) << "pass " << i;
     shell.clock.advance(kStoreCheckIntervalMs - 1);
     EXPECT_EQ(shell.store_updates.pending(), 0u) << "3 hours between passes";
     shell.clock.advance(1);
   }
+}
+
+TEST_F(UpdateServices, ClickOnTheStorePromptOpensTheStorePage) {
+  store_edition();
+  start_update_services(app);
+  shell.clock.advance(kFirstStoreCheckMs);
+  shell.store_updates.answer(1);
+  ASSERT_EQ(store_prompts(), 1u);
+  ASSERT_TRUE(shell.notifications.activate(0, ""));
+  shell.ui.run_all();
+  EXPECT_EQ(shell.opener.opened(),
+            std::vector<std::string>{"ms-windows-store://pdp/?productid=9NARDESIA001"});
 }
 
 TEST_F(UpdateServices, StoreFlagChangeWithoutMainWindowOrHookIsHarmless) {
