@@ -9,6 +9,8 @@ endif()
 function(ardesia_platform_sources out_var)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/platform/${ARDESIA_PLATFORM_DIR}/*.cpp
-       ${PROJECT_SOURCE_DIR}/src/platform/null/*.cpp)
+       ${PROJECT_SOURCE_DIR}/src/platform/${ARDESIA_PLATFORM_DIR}/*.h
+       ${PROJECT_SOURCE_DIR}/src/platform/null/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/platform/null/*.h)
   set(${out_var} ${_sources} PARENT_SCOPE)
 endfunction()

@@ -9,9 +9,25 @@
 #include "lib/commands.h"
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
+#include "barra/shortcuts.h"
+#include "lib/deep_links.h"
 #include "lib/setup.h"
+#include "platform/linux/autostart_linux.h"
+#include "platform/linux/desktop_query_x11.h"
 #include "platform/linux/discord_transport_unix.h"
+#include "platform/linux/fatal_signals_linux.h"
+#include "platform/linux/hotkeys_x11.h"
+#include "platform/linux/installer_linux.h"
+#include "platform/linux/launcher_badge_linux.h"
+#include "platform/linux/notifications_linux.h"
+#include "platform/linux/scheme_registration_linux.h"
+#include "platform/null/package_identity_null.h"
+#include "platform/null/startup_task_null.h"
+#include "platform/null/store_updates_null.h"
 #include "shell/qt/app_scheme.h"
+#include "shell/qt/http_qt.h"
+#include "shell/qt/single_instance_qt.h"
+#include "shell/qt/tray_qt.h"
 #include "shell/qt/qt_clock.h"
 #include "shell/qt/qt_small_ports.h"
 #include "shell/qt/qt_ui_thread.h"
@@ -64,6 +80,17 @@ std::vector<std::string> arguments_of(const QStringList& list) {
 
 int main(int argc, char** argv) {
   ardesia::Config config = ardesia::build_config();
+  // A second launch hands its arguments to the running app and ends here,
+  // before any window or other facility exists.
+  ardesia::qt::SingleInstance instance(ardesia::qt::instance_place(config.identifier));
+  switch (instance.claim(ardesia::qt::this_launch(argc, argv))) {
+    case ardesia::qt::SingleInstance::Role::HandedOver:
+      return 0;
+    case ardesia::qt::SingleInstance::Role::Unreachable:
+      return 1;
+    case ardesia::qt::SingleInstance::Role::Primary:
+      break;
+  }
   ardesia::qt::AppSchemeHandler::register_scheme(QByteArray::fromStdString(config.app_scheme));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
@@ -89,9 +116,32 @@ int main(int argc, char** argv) {
   ardesia::qt::QtWindows windows(profile, config.app_scheme, config.app_host, config.site_origin,
                                  &window_state);
   ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); });
+  const std::filesystem::path program = QCoreApplication::applicationFilePath().toStdString();
+  auto shortcuts = ardesia::platform::make_global_shortcuts();
+  ardesia::qt::QtHttp http;
+  ardesia::platform::LinuxInstaller installer(ardesia::platform::LinuxInstaller::running_appimage());
+  ardesia::platform::NullPackageIdentity package_identity;
+  ardesia::platform::NullStoreUpdates store_updates(ui);
+  ardesia::qt::QtTray tray(QApplication::windowIcon());
+  ardesia::platform::LauncherBadge taskbar;
+  ardesia::platform::X11DesktopQuery desktop;
+  ardesia::platform::FreedesktopNotifications notifications;
+  auto autostart = ardesia::platform::make_xdg_autostart(config.product_name, program);
+  ardesia::platform::NullStartupTask startup_task;
+  auto schemes =
+      ardesia::platform::make_xdg_scheme_registration(config.identifier, config.product_name, program);
 
   App app(std::move(config),
-          ardesia::Ports{clock, ui, windows, windows, windows, opener, lifecycle, paths});
+          ardesia::Ports{clock,        ui,
+                         windows,      windows,
+                         windows,      opener,
+                         lifecycle,    paths,
+                         *shortcuts,   http,
+                         installer,    package_identity,
+                         store_updates, tray,
+                         taskbar,      desktop,
+                         notifications, *autostart,
+                         startup_task, *schemes});
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
     return answer_page_call(app, label, url, command, args);
@@ -101,8 +151,17 @@ int main(int argc, char** argv) {
   // The presence worker runs from here to the end of the process.
   app.presenza.start(ardesia::presence_settings(app.config), clock,
                      ardesia::platform::make_unix_discord_transport());
+  ardesia::barra::install_shortcut_handler(app);
+  if (const auto data = paths.app_data_dir()) {
+    ardesia::platform::install_fatal_signal_record((*data / "ultimo-errore.txt").string(),
+                                                   app.config.version);
+  }
 
   const std::string error = ardesia::run_setup(app, arguments_of(QApplication::arguments()));
   if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
+  // Later launches are taken only once the app is whole.
+  instance.listen([&app](ardesia::qt::Launch launch) {
+    ardesia::on_second_launch(app, launch.arguments, launch.working_dir);
+  });
   return QApplication::exec();
 }

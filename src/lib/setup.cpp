@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "aggiornamenti/update_services.h"
+#include "barra/shortcuts.h"
 #include "lib/app.h"
+#include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
 #include "lib/main_window.h"
+#include "menu/quick_menu_window.h"
+#include "menu/tray_icon.h"
+#include "preferenze/preferenze_actions.h"
 
 namespace ardesia {
 
@@ -14,11 +20,19 @@ bool hidden_start(const std::vector<std::string>& arguments) {
 }
 
 std::string run_setup(App& app, const std::vector<std::string>& arguments) {
+  preferenze::setup(app);
   install_fatal_failure_record(app.ports.paths, app.config.version);
   const std::string last_page = read_last_page(app.ports.paths);
   if (!app.ports.windows.create(main_window_spec(app, last_page, hidden_start(arguments)))) {
     return "finestra principale";
   }
+  open_launch_link(app, arguments);
+  barra::register_global_shortcuts(app);
+  register_link_scheme(app);
+  listen_for_deep_links(app);
+  if (!menu::create_tray_icon(app)) return "icona dell'app";
+  menu::schedule_quick_menu_precreation(app);
+  aggiornamenti::start_update_services(app);
   return {};
 }
 
