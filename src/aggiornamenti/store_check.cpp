@@ -2,6 +2,7 @@
 #include "aggiornamenti/update_services.h"
 #include "lib/app.h"
 #include "lib/labels.h"
+#include "menu/tray_icon.h"
 
 namespace ardesia::aggiornamenti {
 namespace {
@@ -18,7 +19,7 @@ void apply_store_answer(App& app, bool update) {
   if (update) notifiche::notification_path(app, store_prompt_notification());
   if (update == was) return;
   app.ports.webviews.eval(labels::kMain, update_event_script(update));
-  if (app.updates.tray_refresh_hook) app.updates.tray_refresh_hook();
+  menu::tray_refresh(app);
 }
 
 void schedule_store_pass(App& app, std::int64_t delay_ms) {

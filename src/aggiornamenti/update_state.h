@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,8 +15,6 @@ struct UpdateState {
   // Package identity, read once per process (see edition.h).
   std::once_flag identity_once;
   std::optional<std::string> identity;
-  // Wired to the tray refresh; run on the UI thread after the Store flag changed.
-  std::function<void()> tray_refresh_hook;
 };
 
 }  // namespace ardesia::aggiornamenti

@@ -29,10 +29,11 @@ Config test_config() {
 class UpdateServices : public ::testing::Test {
  protected:
   UpdateServices() {
-    shell::WindowSpec main;
-    main.label = labels::kMain;
-    shell.windows.create(main);
-    app.updates.tray_refresh_hook = [this] { ++tray_refreshes; };
+    for (const char* label : {labels::kMain, labels::kMenu}) {
+      shell::WindowSpec spec;
+      spec.label = label;
+      shell.windows.create(spec);
+    }
   }
   void store_edition() { shell.package_identity.name = kFamilyName; }
   std::size_t manifest_requests() const { return shell.http.requests.size(); }
@@ -42,6 +43,10 @@ class UpdateServices : public ::testing::Test {
       if (script.find("ar-desktop-update") != std::string::npos) events.push_back(script);
     }
     return events;
+  }
+  // An open quick menu re-reads its state on every tray refresh.
+  int tray_refreshes() const {
+    return static_cast<int>(shell.webviews.scripts_in(labels::kMenu).size());
   }
   std::size_t store_prompts() const {
     std::size_t count = 0;
@@ -57,7 +62,6 @@ class UpdateServices : public ::testing::Test {
 
   ardesia::testing::FakeShell shell;
   App app{test_config(), shell.ports()};
-  int tray_refreshes = 0;
 };
 
 TEST_F(UpdateServices, DirectEditionChecks20SecondsAfterStartThenEvery6Hours) {
@@ -120,7 +124,7 @@ TEST_F(UpdateServices, StoreFlagTellsThePageAndTrayOnlyWhenItChanges) {
     shell.store_updates.answer(passes[i].answer);
     EXPECT_EQ(stato_aggiornamento(), passes[i].flag) << "pass " << i;
     EXPECT_EQ(app.updates.store_update.load(), passes[i].flag) << "pass " << i;
-    EXPECT_EQ(tray_refreshes, passes[i].tray_refreshes) << "pass " << i;
+    EXPECT_EQ(tray_refreshes(), passes[i].tray_refreshes) << "pass " << i;
     EXPECT_EQ(update_events(), passes[i].events) << "pass " << i;
     EXPECT_EQ(store_prompts(), passes[i].prompts) << "pass " << i;
     shell.clock.advance(kStoreCheckIntervalMs - 1);
@@ -141,10 +145,10 @@ TEST_F(UpdateServices, ClickOnTheStorePromptOpensTheStorePage) {
             std::vector<std::string>{"ms-windows-store://pdp/?productid=9NARDESIA001"});
 }
 
-TEST_F(UpdateServices, StoreFlagChangeWithoutMainWindowOrHookIsHarmless) {
+TEST_F(UpdateServices, StoreFlagChangeWithoutWindowsIsHarmless) {
   store_edition();
   shell.windows.destroy(labels::kMain);
-  app.updates.tray_refresh_hook = nullptr;
+  shell.windows.destroy(labels::kMenu);
   start_update_services(app);
   shell.clock.advance(kFirstStoreCheckMs);
   shell.store_updates.answer(1);
