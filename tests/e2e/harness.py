@@ -160,6 +160,16 @@ class Session:
                         "-i", os.path.join(self.certs, "ca.pem")], check=True)
 
     def _start_site(self):
+        # The demo build trusts one fixed origin, so sessions take turns on its port.
+        def port_free():
+            with contextlib.closing(socket.socket()) as probe:
+                probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                try:
+                    probe.bind(("127.0.0.1", self.site_port))
+                    return True
+                except OSError:
+                    return False
+        wait_until(port_free, f"port {self.site_port} to be free", timeout=180, interval=0.5)
         command = ["/usr/bin/python3", os.path.join(SITE, "server.py"), "--port",
                    str(self.site_port), "--certs", self.certs, "--log", self.site_log]
         if self.downloads:
@@ -179,7 +189,8 @@ class Session:
             "TMPDIR": self.root,
             "PATH": self.bin_dir + os.pathsep + env.get("PATH", ""),
             "QTWEBENGINE_DISABLE_SANDBOX": "1",
-            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --autoplay-policy=no-user-gesture-required",
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --autoplay-policy=no-user-gesture-required "
+                                          "--host-resolver-rules=\"MAP localhost 127.0.0.1\"",
         })
         env.update(extra)
         return env
