@@ -10,6 +10,8 @@
 #include "lib/sign_in_start.h"
 #include "media/media_state.h"
 #include "menu/quick_menu_state.h"
+#include "notifiche/notifiche_state.h"
+#include "preferenze/live_preferenze.h"
 #include "presenza/presenza.h"
 
 namespace ardesia {
@@ -32,6 +34,8 @@ class App {
   aggiornamenti::UpdateState updates;
   barra::BarraState barra;
   menu::QuickMenuState quick_menu;
+  preferenze::LivePreferenze preferenze;
+  notifiche::NotificheState notifiche;
   DeepLinkState deep_links;
   SignInStartWorkers sign_in_start;
 };

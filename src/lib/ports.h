@@ -6,6 +6,7 @@
 #include "shell/http.h"
 #include "shell/installer.h"
 #include "shell/lifecycle.h"
+#include "shell/notifications.h"
 #include "shell/opener.h"
 #include "shell/package_identity.h"
 #include "shell/paths.h"
@@ -38,6 +39,7 @@ struct Ports {
   shell::Tray& tray;
   shell::Taskbar& taskbar;
   shell::DesktopQuery& desktop;
+  shell::Notifications& notifications;
   shell::Autostart& autostart;
   shell::StartupTask& startup_task;
   shell::SchemeRegistration& scheme_registration;

@@ -127,7 +127,7 @@ std::optional<std::filesystem::path> FakePaths::app_data_dir() const {
 Ports FakeShell::ports() {
   return Ports{clock, ui, windows, webviews, screens, opener, lifecycle, paths, shortcuts,
                http, installer, package_identity, store_updates, tray, taskbar, desktop,
-               autostart, startup_task, scheme_registration};
+               notifications, autostart, startup_task, scheme_registration};
 }
 
 }  // namespace ardesia::testing

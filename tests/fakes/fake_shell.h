@@ -8,6 +8,7 @@
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop_query.h"
+#include "fakes/fake_notifications.h"
 #include "fakes/fake_shortcuts.h"
 #include "fakes/fake_sign_in.h"
 #include "fakes/fake_taskbar.h"
@@ -140,6 +141,7 @@ class FakeShell {
   FakeInstaller installer;
   FakePackageIdentity package_identity;
   FakeStoreUpdates store_updates;
+  FakeNotifications notifications;
   FakeTray tray;
   FakeTaskbar taskbar;
   FakeDesktopQuery desktop;
