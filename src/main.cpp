@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <memory>
 
 #include "lib/app.h"
@@ -63,6 +64,8 @@ std::string answer_page_call(App& app, const std::string& label, const std::stri
 QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* owner) {
   // A named profile keeps the member signed in across runs.
   auto* profile = new QWebEngineProfile(QStringLiteral("sito"), owner);
+  // The embedded start page forwards to the site and probes it.
+  profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
   if (const auto dir = paths.app_data_dir()) {
     profile->setPersistentStoragePath(QString::fromStdString((*dir / "webengine").string()));
     profile->setCachePath(QString::fromStdString((*dir / "webengine-cache").string()));
