@@ -35,7 +35,7 @@ struct WindowSpec {
 };
 
 // Window operations by label. Every call on a missing window does nothing and
-// reports failure; callers ignore failures unless the spec says otherwise.
+// reports failure; callers ignore failures unless a caller says otherwise.
 // Geometry is in physical pixels unless the name says logical.
 class Windows {
  public:
