@@ -7,7 +7,7 @@ Usage in a test (tests/e2e/test_*.py, run by ctest under xvfb-run and dbus-run-s
         app = s.start_app()              # ardesia-demo, DevTools endpoint for inspection
         page = s.wait_page(lambda url: url.startswith(s.origin + "/"))
         s.wait_until(lambda: page.eval("document.title") == "Ardesia", "home title")
-        page.eval("document.getElementById('classifiche').click()")
+        page.click("classifiche")
         s.opened_urls()                  # what the app handed to the default browser
 
 Every wait has a bound (WAIT seconds unless given) and fails the test with a
@@ -80,11 +80,31 @@ class Page:
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=await_promise)
         if "exceptionDetails" in result:
-            raise RuntimeError(result["exceptionDetails"].get("text", "exception"))
+            details = result["exceptionDetails"]
+            thrown = details.get("exception", {}).get("description", "")
+            raise RuntimeError(f'{details.get("text", "exception")} {thrown}'.strip())
         return result["result"].get("value")
 
     def url(self):
         return self.eval("location.href")
+
+    def invoke(self, command, args="{}", await_result=True, timeout=WAIT):
+        """Calls the app's page API once the page has it; args is a JS object literal.
+        Without await_result the call is only started (for commands that end the page)."""
+        wait_until(lambda: self.eval("!!(window.__arShell && window.__arShell.invoke)"),
+                   "the page API", timeout)
+        call = f"window.__arShell.invoke({command!r}, {args})"
+        if not await_result:
+            # Started after this evaluation has answered, as the app may be gone after it.
+            self.eval(f"setTimeout(() => {call}, 0); true")
+            return None
+        return self.eval(call, await_promise=True)
+
+    def click(self, element_id, timeout=WAIT):
+        """Clicks an element once the page (which may still be loading) has it."""
+        found = f"!!document.getElementById({element_id!r})"
+        wait_until(lambda: self.eval(found), f"#{element_id} on the page", timeout)
+        self.eval(f"document.getElementById({element_id!r}).click()")
 
 
 class App:

@@ -23,26 +23,25 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(page.eval("window.__arDesktopVersion"), "0.5.5")
 
             # A site link stays inside and becomes the last page.
-            page.eval("document.getElementById('classifiche').click()")
+            page.click("classifiche")
             s.wait_until(lambda: page.url() == s.origin + "/classifiche/", "classifiche")
             s.wait_until(lambda: open(s.app_data("ultima-pagina.txt")).read() == "/classifiche/",
                          "last page written")
 
             # Other origins and plain http go to the default browser; the page stays.
-            page.eval("document.getElementById('home').click()")
+            page.click("home")
             s.wait_until(lambda: page.url() == s.origin + "/", "back home")
-            s.wait_until(lambda: page.eval("!!document.getElementById('fuori')"), "home loaded")
-            page.eval("document.getElementById('fuori').click()")
-            page.eval("document.getElementById('http').click()")
+            page.click("fuori")
+            page.click("http")
             s.wait_until(lambda: len(s.opened_urls()) >= 2, "links handed to the browser")
             self.assertEqual(s.opened_urls()[:2], ["https://example.org/altro",
                                                    "http://localhost:8443/classifiche/"])
             self.assertEqual(page.url(), s.origin + "/")
 
             # Close hides the window into the tray; the process keeps running.
-            windows = s.wait_until(lambda: x11_windows.find_windows("Ardesia"), "main window")
-            x11_windows.request_close(windows[0])
-            s.wait_until(lambda: not x11_windows.is_viewable(windows[0]), "window hidden")
+            window = s.wait_until(x11_windows.main_window, "main window")
+            x11_windows.request_close(window)
+            s.wait_until(lambda: not x11_windows.is_viewable(window), "window hidden")
             s.wait_until(lambda: page.eval("!!document.getElementById('ar-app-rest')"),
                          "rest mode on")
             self.assertTrue(app.running())
@@ -59,8 +58,7 @@ class MainWindow(unittest.TestCase):
         with Session() as s:
             app = s.start_app()
             page = s.page(app, lambda url: url.startswith(s.origin + "/"))
-            s.wait_until(lambda: page.eval("!!document.getElementById('cornice')"), "home")
-            page.eval("document.getElementById('cornice').click()")
+            page.click("cornice")
             # The foreign frame reports what it found to the site page.
             result = s.wait_until(lambda: page.eval("window.__frameResult"), "frame script ran")
             self.assertEqual(result, "no-api")

@@ -43,7 +43,7 @@ class Music(unittest.TestCase):
             s.wait_until(lambda: x11_windows.is_viewable(windows[0]), "mini player shown")
 
             # The mini player's button pauses the site's player; the next report comes back.
-            lettore.eval("document.getElementById('play').click()")
+            lettore.click("play")
             s.wait_until(lambda: paused() is True, "site paused from the mini player")
             s.wait_until(lambda: playing_shown() is False, "paused state in the mini player")
 
@@ -53,7 +53,7 @@ class Music(unittest.TestCase):
             s.wait_until(lambda: playing_shown() is True, "playing state back in the mini player")
 
             # Ctrl+Alt+V hides the visible main window, then brings it back.
-            main = s.wait_until(lambda: x11_windows.find_windows("Ardesia"), "main window")[0]
+            main = s.wait_until(x11_windows.main_window, "main window")
             s.wait_until(lambda: x11_windows.is_viewable(main), "main window shown")
             press("ctrl+alt+v")
             s.wait_until(lambda: not x11_windows.is_viewable(main), "main window hidden")

@@ -3,6 +3,7 @@ buttons; each button has its effect in the app; a switched-off group shows
 nothing; the preferences file the app writes reloads identically."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,12 +25,15 @@ class Dunst:
         self.dir = tempfile.mkdtemp(prefix="ardesia-dunst-")
         self.want = os.path.join(self.dir, "want")
         self.menu = os.path.join(self.dir, "menu")
+        self.runs = os.path.join(self.dir, "runs")  # one line per finished chooser run
         chooser = os.path.join(self.dir, "choose.sh")
         with open(chooser, "w") as f:
             f.write("#!/bin/sh\nmenu=$(cat)\n"
                     f"printf '%s\\n' \"$menu\" > '{self.menu}'\n"
+                    f"[ -n \"$(sed -n 1p '{self.want}')\" ] || {{ echo >> '{self.runs}'; exit 0; }}\n"
                     f"printf '%s\\n' \"$menu\" | grep -F -- \"$(sed -n 1p '{self.want}')\""
-                    f" | grep -F -- \"$(sed -n 2p '{self.want}')\" | head -n 1\n")
+                    f" | grep -F -- \"$(sed -n 2p '{self.want}')\" | head -n 1\n"
+                    f"echo >> '{self.runs}'\n")
         os.chmod(chooser, 0o755)
         config = os.path.join(self.dir, "dunstrc")
         with open(config, "w") as f:
@@ -47,6 +51,7 @@ class Dunst:
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     @staticmethod
     def owns_the_name():
@@ -60,6 +65,23 @@ class Dunst:
     def ctl(self, *args):
         return subprocess.run(["dunstctl", *args], capture_output=True, text=True, timeout=20)
 
+    def context_menu(self, want):
+        """Opens dunst's context menu and waits until the chooser has answered with
+        the first entry containing both lines of `want` (or nothing if it is empty):
+        dunst runs one menu at a time and ignores a request while one is open."""
+        with open(self.want, "w") as f:
+            f.write(want)
+        done = self._finished_runs() + 1
+        self.ctl("context")
+        Session.wait_until(lambda: self._finished_runs() >= done, "dunst's context menu",
+                           timeout=5)
+
+    def _finished_runs(self):
+        if not os.path.exists(self.runs):
+            return 0
+        with open(self.runs) as f:
+            return len(f.readlines())
+
     def history_titles(self):
         """Titles of every notification shown so far, displayed or closed."""
         self.ctl("close-all")
@@ -68,16 +90,12 @@ class Dunst:
 
     def menu_lines(self, title):
         """The context menu's entries of the notification `title` ("#label (title) [id,key]")."""
-        with open(self.want, "w") as f:
-            f.write("\n\n")  # pick nothing
-        self.ctl("context")
+        self.context_menu("\n\n")  # pick nothing
         with open(self.menu) as f:
             return [line for line in f.read().splitlines() if f"({title}) [" in line]
 
     def choose(self, title, key):
-        with open(self.want, "w") as f:
-            f.write(f"({title}) [\n,{key}]\n")
-        self.ctl("context")
+        self.context_menu(f"({title}) [\n,{key}]\n")
 
 
 def notify(page, **note):
@@ -102,7 +120,7 @@ class Notifications(unittest.TestCase):
     def test_buttons_and_their_effects(self):
         with Session() as s:
             app, page = self.start(s)
-            page.eval("document.getElementById('notifica').click()")
+            page.click("notifica")
             lines = self.wait_shown(s, "Nuova menzione")
             keys = sorted(line.rsplit(",", 1)[1].rstrip("]") for line in lines)
             self.assertEqual(keys, ["apri", "default", "dopo", "letta:n-42"])
@@ -146,15 +164,14 @@ class Notifications(unittest.TestCase):
             # A change from the quick menu writes the whole file; the next start
             # reads back exactly what was written.
             menu = s.page(app, lambda url: url.endswith("/menu.html"))
-            menu.eval("window.__arShell.invoke('menu_azione', {id: 'silenzio:2'})",
-                      await_promise=True)
+            menu.invoke("menu_azione", "{id: 'silenzio:2'}")
             expected = PREFERENCES.replace('"silenzio": 0', '"silenzio": 2')
             s.wait_until(lambda: open(s.app_data("preferenze.json")).read() == expected,
                          "preferences written")
             s.stop_app(app)
             app2, _ = self.start(s)
             menu2 = s.page(app2, lambda url: url.endswith("/menu.html"))
-            state = menu2.eval("window.__arShell.invoke('menu_stato', {})", await_promise=True)
+            state = menu2.invoke("menu_stato")
             self.assertEqual({g["id"]: g["on"] for g in state["gruppi"]},
                              {"ticket": True, "menzioni": True, "voti": False, "eventi": True,
                               "altro": True})

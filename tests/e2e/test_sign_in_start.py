@@ -10,12 +10,9 @@ from harness import Session  # noqa: E402
 import x11_windows  # noqa: E402
 
 
-def menu_call(page, command, args):
-    return page.eval(f"window.__arShell.invoke({command!r}, {args})", await_promise=True)
-
-
 def main_window_visible():
-    return any(x11_windows.is_viewable(w) for w in x11_windows.find_windows("Ardesia"))
+    window = x11_windows.main_window()
+    return window is not None and x11_windows.is_viewable(window)
 
 
 class SignInStart(unittest.TestCase):
@@ -24,17 +21,17 @@ class SignInStart(unittest.TestCase):
             app = s.start_app()
             menu = s.page(app, lambda url: url.endswith("/menu.html"))
             entry = os.path.join(s.config_home, "autostart", "ardesia.desktop")
-            self.assertFalse(menu_call(menu, "menu_stato", "{}")["avvio"])
+            self.assertFalse(menu.invoke("menu_stato")["avvio"])
 
-            menu_call(menu, "menu_azione", "{id: 'avvio'}")
+            menu.invoke("menu_azione", "{id: 'avvio'}")
             s.wait_until(lambda: os.path.exists(entry), "autostart entry")
             with open(entry) as f:
                 self.assertIn(f'Exec="{os.path.realpath(s.app_path())}" --nascosta\n', f.read())
-            self.assertTrue(menu_call(menu, "menu_stato", "{}")["avvio"])
+            self.assertTrue(menu.invoke("menu_stato")["avvio"])
 
-            menu_call(menu, "menu_azione", "{id: 'avvio'}")
+            menu.invoke("menu_azione", "{id: 'avvio'}")
             s.wait_until(lambda: not os.path.exists(entry), "autostart entry removed")
-            self.assertFalse(menu_call(menu, "menu_stato", "{}")["avvio"])
+            self.assertFalse(menu.invoke("menu_stato")["avvio"])
 
     def test_hidden_start_follows_the_state_at_the_last_orderly_exit(self):
         with Session() as s:
@@ -42,14 +39,14 @@ class SignInStart(unittest.TestCase):
             # First run: no saved state, so the window shows despite "--nascosta".
             app = s.start_app("--nascosta")
             s.page(app, on_site)
-            windows = s.wait_until(lambda: x11_windows.find_windows("Ardesia"), "main window")
-            s.wait_until(lambda: x11_windows.is_viewable(windows[0]), "shown on first run")
+            window = s.wait_until(x11_windows.main_window, "main window")
+            s.wait_until(lambda: x11_windows.is_viewable(window), "shown on first run")
 
             # Hidden, then "Esci" from the quick menu: an orderly exit.
-            x11_windows.request_close(windows[0])
+            x11_windows.request_close(window)
             s.wait_until(lambda: not main_window_visible(), "window hidden")
             menu = s.page(app, lambda url: url.endswith("/menu.html"))
-            menu.eval("window.__arShell.invoke('menu_azione', {id: 'esci'}); true")
+            menu.invoke("menu_azione", "{id: 'esci'}", await_result=False)
             s.wait_until(lambda: not app.running(), "orderly exit")
             self.assertEqual(app.process.returncode, 0)
             self.assertTrue(os.path.exists(s.app_data(".window-state.json")))

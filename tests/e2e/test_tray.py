@@ -86,18 +86,6 @@ def tray_icon_centre():
         d.close()
 
 
-def main_window():
-    """The main window: the largest window titled "Ardesia" (Qt also keeps a
-    1x1 helper window by that name)."""
-    d = display.Display()
-    try:
-        windows = [d.create_resource_object("window", w) for w in x11_windows.find_windows("Ardesia")]
-        sizes = [(g.width * g.height, w.id) for w, g in ((w, w.get_geometry()) for w in windows)]
-        return max(sizes)[1] if sizes else None
-    finally:
-        d.close()
-
-
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True, timeout=10)
 
@@ -230,11 +218,12 @@ class Tray(unittest.TestCase):
             xdotool("sleep", 0.4)
 
         # Right click: the menu opens with its right edge 24 px right of the click
-        # and its bottom 10 px above it, kept 10 px inside the 1280x1024 screen.
+        # and its bottom 10 px above it, kept 10 px inside the screen.
         press(3, *icon, hold=0.05)
         x, y, w, h = s.wait_until(lambda: viewable_rect(MENU_TITLE), "the menu open")
-        self.assertEqual(x + w, min(icon[0] + 24, 1280 - 10))
-        self.assertEqual(y + h, min(icon[1] - 10, 1024 - 10))
+        screen_w, screen_h = x11_windows.screen_size()
+        self.assertEqual(x + w, min(icon[0] + 24, screen_w - 10))
+        self.assertEqual(y + h, min(icon[1] - 10, screen_h - 10))
         log = os.path.join(s.root, "ardesia-menu.log")
         s.wait_until(lambda: " aperto in " in open(log).read(), "opening logged")
 
@@ -259,7 +248,7 @@ class Tray(unittest.TestCase):
         self.assertIsNotNone(viewable_rect(MENU_TITLE))
 
         # Left click with the main window hidden: the menu closes, the window returns.
-        window = s.wait_until(main_window, "main window")
+        window = s.wait_until(x11_windows.main_window, "main window")
         x11_windows.request_close(window)
         s.wait_until(lambda: not x11_windows.is_viewable(window), "main window hidden")
         press(1, *icon, hold=0.05)
@@ -290,7 +279,7 @@ class Tray(unittest.TestCase):
         page.eval("window.arDesktop.setUnread(0)")
         s.wait_until(lambda: watcher.tooltip_title() == "Ardesia", "tooltip back to plain")
 
-        window = s.wait_until(main_window, "main window")
+        window = s.wait_until(x11_windows.main_window, "main window")
         x11_windows.request_close(window)
         s.wait_until(lambda: not x11_windows.is_viewable(window), "main window hidden")
         watcher.item_call("Activate", "ii", (0, 0))

@@ -21,6 +21,29 @@ def find_windows(title):
     return found
 
 
+def main_window():
+    """The main window: the largest window titled "Ardesia" (Qt also keeps a
+    1x1 helper window by that name), or None."""
+    d = display.Display()
+    try:
+        sizes = []
+        for window_id in find_windows("Ardesia"):
+            geometry = d.create_resource_object("window", window_id).get_geometry()
+            sizes.append((geometry.width * geometry.height, window_id))
+        return max(sizes)[1] if sizes else None
+    finally:
+        d.close()
+
+
+def screen_size():
+    d = display.Display()
+    try:
+        screen = d.screen()
+        return screen.width_in_pixels, screen.height_in_pixels
+    finally:
+        d.close()
+
+
 def is_viewable(window_id):
     d = display.Display()
     try:
