@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds once, then runs the test
 # rings from the fastest to the slowest, stopping at the first failing ring.
-# The end-to-end ring runs with --e2e (see docs/testing.md for its state).
 set -euo pipefail
-run_e2e=false
-if [ "${1:-}" = "--e2e" ]; then run_e2e=true; fi
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 bash scripts/build.sh
@@ -16,7 +13,6 @@ echo "== pages"
 QT_QPA_PLATFORM=offscreen ctest -L pages --output-on-failure --timeout 180 --no-tests=ignore
 echo "== integration"
 dbus-run-session -- ctest -L integration --output-on-failure --timeout 180 --no-tests=ignore
-if ! $run_e2e; then exit 0; fi
 echo "== end to end"
-xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest -L e2e --output-on-failure --timeout 300 --no-tests=ignore

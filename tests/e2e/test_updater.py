@@ -50,8 +50,10 @@ class UpdateSite:
 
 
 def pids_of_app(s):
-    """Processes of the demo app that belong to this session's throw-away HOME."""
-    pids = []
+    """Processes of the demo app that belong to this session's throw-away HOME.
+    A child the app has forked but not yet replaced by another program (a
+    helper it is starting) still looks like the app, so children are left out."""
+    pids = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -60,12 +62,14 @@ def pids_of_app(s):
                 program = f.read().split(b"\0")[0].decode()
             with open(f"/proc/{entry}/environ", "rb") as f:
                 environ = f.read().split(b"\0")
+            with open(f"/proc/{entry}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
         except OSError:
             continue
         if (os.path.realpath(program) == os.path.realpath(s.app_path())
                 and f"HOME={s.home}".encode() in environ):
-            pids.append(int(entry))
-    return pids
+            pids[int(entry)] = parent
+    return [pid for pid, parent in pids.items() if parent not in pids]
 
 
 class Updater(unittest.TestCase):
