@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
 
   config.bridge_script = read_resource(QStringLiteral(":/avvio/bridge.js"));
 
-  ardesia::qt::QtPaths paths(config.identifier);
+  const auto running_appimage = ardesia::platform::LinuxInstaller::running_appimage();
+  ardesia::qt::QtPaths paths(config.identifier, running_appimage);
   ardesia::qt::QtClock clock;
   ardesia::qt::QtUiThread ui;
   ardesia::qt::QtOpener opener;
@@ -118,11 +119,12 @@ int main(int argc, char** argv) {
   profile->installUrlSchemeHandler(QByteArray::fromStdString(config.app_scheme), scheme_handler);
   ardesia::qt::QtWindows windows(profile, config.app_scheme, config.app_host, config.site_origin,
                                  &window_state);
-  ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); });
-  const std::filesystem::path program = QCoreApplication::applicationFilePath().toStdString();
+  ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, paths);
+  // What the autostart entry and the link handler start: the AppImage when run from one.
+  const std::filesystem::path program = paths.executable().value_or(std::filesystem::path());
   auto shortcuts = ardesia::platform::make_global_shortcuts();
   ardesia::qt::QtHttp http;
-  ardesia::platform::LinuxInstaller installer(ardesia::platform::LinuxInstaller::running_appimage());
+  ardesia::platform::LinuxInstaller installer(running_appimage);
   ardesia::platform::NullPackageIdentity package_identity;
   ardesia::platform::NullStoreUpdates store_updates(ui);
   ardesia::qt::QtTray tray(QApplication::windowIcon());

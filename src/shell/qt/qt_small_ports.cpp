@@ -27,6 +27,7 @@ std::optional<std::filesystem::path> QtPaths::app_data_dir() const {
 std::filesystem::path QtPaths::temp_dir() const { return QDir::tempPath().toStdString(); }
 
 std::optional<std::filesystem::path> QtPaths::executable() const {
+  if (launcher_) return launcher_;
   const QString path = QCoreApplication::applicationFilePath();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
@@ -39,7 +40,9 @@ void QtLifecycle::exit(int code) {
 
 void QtLifecycle::restart() {
   QStringList arguments = QCoreApplication::arguments();
-  const QString program = QCoreApplication::applicationFilePath();
+  const auto executable = paths_.executable();
+  const QString program = executable ? QString::fromStdString(executable->string())
+                                     : QCoreApplication::applicationFilePath();
   if (!arguments.isEmpty()) arguments.removeFirst();
   // The new process waits on the single-instance lock until this one is gone.
   QProcess::startDetached(program, arguments);

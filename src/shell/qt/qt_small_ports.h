@@ -14,27 +14,35 @@ class QtOpener final : public shell::Opener {
   bool open_url(const std::string& url) override;
 };
 
-// $XDG_CONFIG_HOME (default ~/.config) joined with the identifier.
+// $XDG_CONFIG_HOME (default ~/.config) joined with the identifier. The
+// executable is the file that starts the program: `launcher` when given (an
+// AppImage, whose inner executable lives in a mount that ends with the
+// process), else this process's own file.
 class QtPaths final : public shell::Paths {
  public:
-  explicit QtPaths(std::string identifier) : identifier_(std::move(identifier)) {}
+  QtPaths(std::string identifier, std::optional<std::filesystem::path> launcher)
+      : identifier_(std::move(identifier)), launcher_(std::move(launcher)) {}
   std::optional<std::filesystem::path> app_data_dir() const override;
   std::filesystem::path temp_dir() const override;
   std::optional<std::filesystem::path> executable() const override;
 
  private:
   std::string identifier_;
+  std::optional<std::filesystem::path> launcher_;
 };
 
 class QtLifecycle final : public shell::Lifecycle {
  public:
-  // Runs before the loop ends on an orderly exit (the window state is saved there).
-  explicit QtLifecycle(std::function<void()> before_exit) : before_exit_(std::move(before_exit)) {}
+  // `before_exit` runs before the loop ends on an orderly exit (the window state
+  // is saved there); a restart starts `paths.executable()` again.
+  QtLifecycle(std::function<void()> before_exit, const shell::Paths& paths)
+      : before_exit_(std::move(before_exit)), paths_(paths) {}
   void exit(int code) override;
   void restart() override;
 
  private:
   std::function<void()> before_exit_;
+  const shell::Paths& paths_;
 };
 
 }  // namespace ardesia::qt

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "shell/qt/qt_small_ports.h"
 #include "wait_for.h"
 
 namespace ardesia::platform {
@@ -98,6 +99,23 @@ TEST_F(LinuxInstallerTest, AppImageThatCannotBeReplacedIsAFailure) {
   LinuxInstaller missing_update(write("Ardesia.AppImage", "old"));
   EXPECT_EQ(install(missing_update, folder_ / "missing"), false);
   EXPECT_EQ(read(folder_ / "Ardesia.AppImage"), "old");
+}
+
+// After an update the restart, the autostart entry and the link handler must
+// start the AppImage file: the executable inside it lives in a mount that ends
+// with the process.
+TEST(RunningAppImage, IsWhatStartsTheProgramAgain) {
+  ASSERT_EQ(setenv("APPIMAGE", "/home/socio/Applicazioni/Ardesia.AppImage", 1), 0);
+  const auto appimage = LinuxInstaller::running_appimage();
+  ASSERT_TRUE(appimage);
+  EXPECT_EQ(qt::QtPaths("it.ardesia.desktop", appimage).executable(),
+            std::filesystem::path("/home/socio/Applicazioni/Ardesia.AppImage"));
+
+  ASSERT_EQ(unsetenv("APPIMAGE"), 0);
+  EXPECT_FALSE(LinuxInstaller::running_appimage());
+  const auto own = qt::QtPaths("it.ardesia.desktop", std::nullopt).executable();
+  ASSERT_TRUE(own);
+  EXPECT_EQ(std::filesystem::canonical(*own), std::filesystem::canonical("/proc/self/exe"));
 }
 
 }  // namespace
