@@ -16,16 +16,9 @@ XdgAutostart::XdgAutostart(std::filesystem::path entry, std::string product_name
       program_(std::move(program)) {}
 
 std::string XdgAutostart::entry_text() const {
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" +
-         product_name_ +
-         "\n"
-         "Exec=" +
-         desktop_exec_argument(program_.string()) + " " + kHiddenStartArgument +
-         "\n"
-         "Terminal=false\n"
-         "X-GNOME-Autostart-enabled=true\n";
+  return application_entry(product_name_,
+                           desktop_exec_argument(program_.string()) + " " + kHiddenStartArgument,
+                           "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
 }
 
 std::optional<bool> XdgAutostart::is_enabled() {

@@ -70,6 +70,13 @@ std::string desktop_exec_argument(std::string_view argument) {
   return value;
 }
 
+std::string application_entry(std::string_view name, std::string_view exec,
+                              std::string_view extra_lines) {
+  std::string text = "[Desktop Entry]\nType=Application\nName=";
+  text.append(name).append("\nExec=").append(exec).append("\n").append(extra_lines);
+  return text;
+}
+
 std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
                                      std::string_view desktop_id) {
   constexpr std::string_view kGroup = "[Default Applications]";

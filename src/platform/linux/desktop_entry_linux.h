@@ -15,6 +15,11 @@ namespace ardesia::platform {
 // four). https://specifications.freedesktop.org/desktop-entry-spec/latest/exec-variables.html
 std::string desktop_exec_argument(std::string_view argument);
 
+// The text of an application desktop entry named `name` whose Exec key is
+// `exec` (arguments already quoted), then `extra_lines` (each ending in "\n").
+std::string application_entry(std::string_view name, std::string_view exec,
+                              std::string_view extra_lines);
+
 // `mimeapps` with `desktop_id` as the default handler of `mime_type` in its
 // [Default Applications] group; every other line is kept as it was.
 // https://specifications.freedesktop.org/mime-apps-spec/latest/default.html

@@ -13,18 +13,8 @@ XdgSchemeRegistration::XdgSchemeRegistration(Places places, std::string desktop_
       program_(std::move(program)) {}
 
 std::string XdgSchemeRegistration::entry_text(const std::string& scheme) const {
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" +
-         product_name_ +
-         "\n"
-         "Exec=" +
-         desktop_exec_argument(program_.string()) +
-         " %u\n"
-         "MimeType=x-scheme-handler/" +
-         scheme +
-         ";\n"
-         "Terminal=false\n";
+  return application_entry(product_name_, desktop_exec_argument(program_.string()) + " %u",
+                           "MimeType=x-scheme-handler/" + scheme + ";\nTerminal=false\n");
 }
 
 bool XdgSchemeRegistration::register_scheme(const std::string& scheme) {
