@@ -14,7 +14,10 @@ certutil -d "sql:$root/home/.pki/nssdb" -N --empty-password
 certutil -d "sql:$root/home/.pki/nssdb" -A -t "C,," -n ardesia-demo -i build/test-certs/ca.pem
 /usr/bin/python3 tests/site/server.py --port 8443 --certs build/test-certs &
 site_pid=$!
-sleep 1
+for _ in $(seq 100); do  # up to 10 s for the site to listen
+  if (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null; then break; fi
+  sleep 0.1
+done
 runner=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then runner=(xvfb-run -a); fi
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi

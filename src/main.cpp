@@ -137,16 +137,26 @@ int main(int argc, char** argv) {
       ardesia::platform::make_xdg_scheme_registration(config.identifier, config.product_name, program);
 
   App app(std::move(config),
-          ardesia::Ports{clock,        ui,
-                         windows,      windows,
-                         windows,      opener,
-                         lifecycle,    paths,
-                         *shortcuts,   http,
-                         installer,    package_identity,
-                         store_updates, tray,
-                         taskbar,      desktop,
-                         notifications, *autostart,
-                         startup_task, *schemes});
+          ardesia::Ports{.clock = clock,
+                         .ui = ui,
+                         .windows = windows,
+                         .webviews = windows,
+                         .screens = windows,
+                         .opener = opener,
+                         .lifecycle = lifecycle,
+                         .paths = paths,
+                         .shortcuts = *shortcuts,
+                         .http = http,
+                         .installer = installer,
+                         .package_identity = package_identity,
+                         .store_updates = store_updates,
+                         .tray = tray,
+                         .taskbar = taskbar,
+                         .desktop = desktop,
+                         .notifications = notifications,
+                         .autostart = *autostart,
+                         .startup_task = startup_task,
+                         .scheme_registration = *schemes});
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
     return answer_page_call(app, label, url, command, args);

@@ -125,9 +125,26 @@ std::optional<std::filesystem::path> FakePaths::app_data_dir() const {
 }
 
 Ports FakeShell::ports() {
-  return Ports{clock, ui, windows, webviews, screens, opener, lifecycle, paths, shortcuts,
-               http, installer, package_identity, store_updates, tray, taskbar, desktop,
-               notifications, autostart, startup_task, scheme_registration};
+  return Ports{.clock = clock,
+               .ui = ui,
+               .windows = windows,
+               .webviews = webviews,
+               .screens = screens,
+               .opener = opener,
+               .lifecycle = lifecycle,
+               .paths = paths,
+               .shortcuts = shortcuts,
+               .http = http,
+               .installer = installer,
+               .package_identity = package_identity,
+               .store_updates = store_updates,
+               .tray = tray,
+               .taskbar = taskbar,
+               .desktop = desktop,
+               .notifications = notifications,
+               .autostart = autostart,
+               .startup_task = startup_task,
+               .scheme_registration = scheme_registration};
 }
 
 }  // namespace ardesia::testing
