@@ -67,14 +67,23 @@ class Dunst:
 
     def context_menu(self, want):
         """Opens dunst's context menu and waits until the chooser has answered with
-        the first entry containing both lines of `want` (or nothing if it is empty):
-        dunst runs one menu at a time and ignores a request while one is open."""
+        the first entry containing both lines of `want` (or nothing if it is empty).
+        dunst runs one menu at a time and ignores a request until it has reaped the
+        previous chooser, which may be a moment after that one has answered, so an
+        unanswered request is made again."""
         with open(self.want, "w") as f:
             f.write(want)
         done = self._finished_runs() + 1
-        self.ctl("context")
-        Session.wait_until(lambda: self._finished_runs() >= done, "dunst's context menu",
-                           timeout=5)
+
+        def answered():
+            self.ctl("context")
+            try:
+                Session.wait_until(lambda: self._finished_runs() >= done, "", timeout=1.5)
+                return True
+            except AssertionError:
+                return False
+
+        Session.wait_until(answered, "dunst's context menu", timeout=10, interval=0)
 
     def _finished_runs(self):
         if not os.path.exists(self.runs):

@@ -249,7 +249,8 @@ class Tray(unittest.TestCase):
 
         # Left click with the main window hidden: the menu closes, the window returns.
         window = s.wait_until(x11_windows.main_window, "main window")
-        self.assertTrue(x11_windows.close_until_hidden(window), "closed into the tray")
+        x11_windows.request_close(window)
+        s.wait_until(lambda: not x11_windows.is_viewable(window), "main window hidden")
         press(1, *icon, hold=0.05)
         s.wait_until(lambda: x11_windows.is_viewable(window), "main window back")
         s.wait_until(lambda: viewable_rect(MENU_TITLE) is None, "the menu closed by the click")
@@ -279,7 +280,8 @@ class Tray(unittest.TestCase):
         s.wait_until(lambda: watcher.tooltip_title() == "Ardesia", "tooltip back to plain")
 
         window = s.wait_until(x11_windows.main_window, "main window")
-        self.assertTrue(x11_windows.close_until_hidden(window), "closed into the tray")
+        x11_windows.request_close(window)
+        s.wait_until(lambda: not x11_windows.is_viewable(window), "main window hidden")
         watcher.item_call("Activate", "ii", (0, 0))
         s.wait_until(lambda: x11_windows.is_viewable(window), "main window back")
 

@@ -1,6 +1,4 @@
 """Small X11 helpers for the end-to-end tests (python3-xlib)."""
-import time
-
 from Xlib import X, display, protocol
 
 
@@ -65,20 +63,9 @@ def request_close(window_id):
     event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                          data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event)
-    d.flush()
+    # A round trip before closing: the server drops what it has not yet read from
+    # a connection that is gone (it reads nothing from others while a client
+    # holds a server grab).
+    d.sync()
     d.close()
 
-
-def close_until_hidden(window_id, attempts=3, wait_each=5.0):
-    """Presses the window manager's close button until the window is unmapped.
-    Under Xvfb with no window manager, Qt now and then misses a close request
-    that arrives while another of its windows is being mapped (the first-run
-    quick menu); a person would simply click again. Returns whether it hid."""
-    for _ in range(attempts):
-        request_close(window_id)
-        deadline = time.monotonic() + wait_each
-        while time.monotonic() < deadline:
-            if not is_viewable(window_id):
-                return True
-            time.sleep(0.1)
-    return False
