@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace ardesia {
@@ -28,6 +29,30 @@ struct UriDeleter {
 };
 using UriHandle = std::unique_ptr<UriUriA, UriDeleter>;
 
+// Browsers take these in a URL and send them percent-encoded; a strict
+// RFC 3986 parser refuses them. The backslash stays refused: browsers read it
+// as a slash, so encoding it would read the URL differently from them.
+bool needs_encoding(unsigned char c) {
+  static constexpr std::string_view kRefused = "\"<>^`{|}";
+  return c >= 0x80 || kRefused.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string browser_encoded(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (const unsigned char c : text) {
+    if (needs_encoding(c)) {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0x0f];
+    } else {
+      encoded += static_cast<char>(c);
+    }
+  }
+  return encoded;
+}
+
 }  // namespace
 
 int Url::effective_port() const {
@@ -47,9 +72,10 @@ std::optional<Url> parse_url(const std::string& text) {
                   [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
     return std::nullopt;
   }
+  const std::string encoded = browser_encoded(text);
   UriHandle uri(new UriUriA{});
   const char* error_pos = nullptr;
-  if (uriParseSingleUriA(uri.get(), text.c_str(), &error_pos) != URI_SUCCESS) {
+  if (uriParseSingleUriA(uri.get(), encoded.c_str(), &error_pos) != URI_SUCCESS) {
     return std::nullopt;
   }
   if (uri->scheme.first == nullptr) return std::nullopt;

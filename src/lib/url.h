@@ -25,6 +25,8 @@ struct Url {
 };
 
 // RFC 3986 parse of an absolute URL; nullopt for relative or malformed text.
+// Like a browser, it takes non-ASCII bytes and " < > ^ ` { | } and
+// percent-encodes them in `text`.
 std::optional<Url> parse_url(const std::string& text);
 
 // True when `host` is `domain` or a sub-domain of it.

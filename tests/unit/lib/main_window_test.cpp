@@ -70,10 +70,12 @@ TEST_F(MainWindowFixture, FocusLeavesRestMode) {
 TEST_F(MainWindowFixture, NavigatePutsASlashInFrontAndBringsForward) {
   navigate_main(*app, "forum");
   navigate_main(*app, "/classifiche/?pagina=2");
+  navigate_main(*app, "/cerca?q=a|b");  // as a browser would take it
   const auto navigations = shell.webviews.navigations();
-  ASSERT_EQ(navigations.size(), 2u);
+  ASSERT_EQ(navigations.size(), 3u);
   EXPECT_EQ(navigations[0].second, "https://www.ardesia.example/forum");
   EXPECT_EQ(navigations[1].second, "https://www.ardesia.example/classifiche/?pagina=2");
+  EXPECT_EQ(navigations[2].second, "https://www.ardesia.example/cerca?q=a|b");
   EXPECT_EQ(shell.windows.log().back(), "focus:main");
 }
 
@@ -158,7 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ExternalCase{"javascript:alert(1)", nullptr},
                       ExternalCase{"file:///etc/passwd", nullptr},
                       ExternalCase{"not a url", nullptr}, ExternalCase{"", nullptr},
-                      ExternalCase{"https://exa mple.org/", nullptr}));
+                      ExternalCase{"https://exa mple.org/", nullptr},
+                      // What browsers leave unencoded in an href is taken and encoded.
+                      ExternalCase{"https://fonts.example/css?family=Roboto|Open+Sans",
+                                   "https://fonts.example/css?family=Roboto%7COpen+Sans"},
+                      ExternalCase{"https://example.org/x?f={a}^`",
+                                   "https://example.org/x?f=%7Ba%7D%5E%60"},
+                      ExternalCase{"https://example.org/utente/Niccol\xC3\xB2",
+                                   "https://example.org/utente/Niccol%C3%B2"},
+                      // A backslash is a slash to a browser: never read another way.
+                      ExternalCase{"https://example.org\\@evil.example/", nullptr}));
 
 }  // namespace
 }  // namespace ardesia
