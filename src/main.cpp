@@ -66,6 +66,9 @@ QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* own
   auto* profile = new QWebEngineProfile(QStringLiteral("sito"), owner);
   // The embedded start page forwards to the site and probes it.
   profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  // Links of other schemes go through the navigation policy, never straight
+  // from the engine to the desktop's handlers (a frame's links included).
+  profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   if (const auto dir = paths.app_data_dir()) {
     profile->setPersistentStoragePath(QString::fromStdString((*dir / "webengine").string()));
     profile->setCachePath(QString::fromStdString((*dir / "webengine-cache").string()));

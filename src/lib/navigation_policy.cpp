@@ -1,5 +1,6 @@
 #include "lib/navigation_policy.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -12,6 +13,11 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kDiscordSignInPrefixes{"/oauth2", "/login",
                                                                  "/api/oauth2"};
+
+// Only these schemes leave for the desktop's handlers: a link in a post could
+// otherwise name any scheme the desktop knows (file:, smb:, other programs'
+// handlers) and have it opened with no question asked.
+constexpr std::array<std::string_view, 4> kHandedOutSchemes{"https", "http", "mailto", "tel"};
 
 bool is_discord_sign_in(const Url& url) {
   if (url.scheme != "https" || !host_within(url.host, kDiscordDomain)) return false;
@@ -49,7 +55,11 @@ bool navigation_allowed(const Config& config, const std::string& text) {
 
 bool handle_main_navigation(App& app, const std::string& url) {
   if (navigation_allowed(app.config, url)) return true;
-  app.ports.opener.open_url(url);
+  const std::string scheme = scheme_of(url);
+  if (std::find(kHandedOutSchemes.begin(), kHandedOutSchemes.end(), scheme) !=
+      kHandedOutSchemes.end()) {
+    app.ports.opener.open_url(url);
+  }
   return false;
 }
 

@@ -6,9 +6,11 @@
 namespace ardesia {
 namespace {
 
+enum class Outcome { Inside, ToBrowser, Dropped };
+
 struct NavigationCase {
   const char* url;
-  bool allowed;
+  Outcome outcome;
 };
 
 class NavigationPolicy : public ::testing::TestWithParam<NavigationCase> {};
@@ -16,42 +18,46 @@ class NavigationPolicy : public ::testing::TestWithParam<NavigationCase> {};
 TEST_P(NavigationPolicy, KeepsTheSiteInsideAndSendsTheRestOut) {
   testing::AppFixture f;
   const auto& c = GetParam();
-  EXPECT_EQ(handle_main_navigation(*f.app, c.url), c.allowed) << c.url;
-  // Refused navigations go to the default browser, whole.
+  EXPECT_EQ(handle_main_navigation(*f.app, c.url), c.outcome == Outcome::Inside) << c.url;
+  // Refused web and mail links go to the desktop's handlers, whole; other schemes nowhere.
   const auto opened = f.shell.opener.opened();
-  if (c.allowed) {
-    EXPECT_TRUE(opened.empty()) << c.url;
-  } else {
+  if (c.outcome == Outcome::ToBrowser) {
     ASSERT_EQ(opened.size(), 1u) << c.url;
     EXPECT_EQ(opened[0], c.url);
+  } else {
+    EXPECT_TRUE(opened.empty()) << c.url;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NavigationPolicy,
     ::testing::Values(
-        NavigationCase{"ardesia-app://avvio/index.html?p=/x", true},
-        NavigationCase{"https://avvio/anything", true},
-        NavigationCase{"https://www.ardesia.example/forum/x", true},
-        NavigationCase{"https://ardesia.example/", true},
-        NavigationCase{"https://forum.ardesia.example/", true},
-        NavigationCase{"https://WWW.ARDESIA.EXAMPLE/x", true},
-        NavigationCase{"https://www.ardesia.example:8443/x", true},
-        NavigationCase{"http://www.ardesia.example/x", false},
-        NavigationCase{"https://www.ardesia.example.evil.com/", false},
-        NavigationCase{"https://evilardesia.example/", false},
-        NavigationCase{"https://www.ardesia.example@evil.com/", false},
-        NavigationCase{"https://discord.com/oauth2/authorize?x=1", true},
-        NavigationCase{"https://discord.com/login-x", true},
-        NavigationCase{"https://canary.discord.com/api/oauth2/token", true},
-        NavigationCase{"https://discord.com/channels/1", false},
-        NavigationCase{"http://discord.com/oauth2/authorize", false},
-        NavigationCase{"https://discord.com.evil.com/oauth2", false},
-        NavigationCase{"blob:https://www.ardesia.example/1234", true},
-        NavigationCase{"data:text/html,<h1>ciao</h1>", true},
-        NavigationCase{"mailto:qualcuno@example.org", false},
-        NavigationCase{"https://example.org/", false},
-        NavigationCase{"javascript:alert(1)", false}));
+        NavigationCase{"ardesia-app://avvio/index.html?p=/x", Outcome::Inside},
+        NavigationCase{"https://avvio/anything", Outcome::Inside},
+        NavigationCase{"https://www.ardesia.example/forum/x", Outcome::Inside},
+        NavigationCase{"https://ardesia.example/", Outcome::Inside},
+        NavigationCase{"https://forum.ardesia.example/", Outcome::Inside},
+        NavigationCase{"https://WWW.ARDESIA.EXAMPLE/x", Outcome::Inside},
+        NavigationCase{"https://www.ardesia.example:8443/x", Outcome::Inside},
+        NavigationCase{"http://www.ardesia.example/x", Outcome::ToBrowser},
+        NavigationCase{"https://www.ardesia.example.evil.com/", Outcome::ToBrowser},
+        NavigationCase{"https://evilardesia.example/", Outcome::ToBrowser},
+        NavigationCase{"https://www.ardesia.example@evil.com/", Outcome::ToBrowser},
+        NavigationCase{"https://discord.com/oauth2/authorize?x=1", Outcome::Inside},
+        NavigationCase{"https://discord.com/login-x", Outcome::Inside},
+        NavigationCase{"https://canary.discord.com/api/oauth2/token", Outcome::Inside},
+        NavigationCase{"https://discord.com/channels/1", Outcome::ToBrowser},
+        NavigationCase{"http://discord.com/oauth2/authorize", Outcome::ToBrowser},
+        NavigationCase{"https://discord.com.evil.com/oauth2", Outcome::ToBrowser},
+        NavigationCase{"blob:https://www.ardesia.example/1234", Outcome::Inside},
+        NavigationCase{"data:text/html,<h1>ciao</h1>", Outcome::Inside},
+        NavigationCase{"mailto:qualcuno@example.org", Outcome::ToBrowser},
+        NavigationCase{"https://example.org/", Outcome::ToBrowser},
+        NavigationCase{"tel:+390612345678", Outcome::ToBrowser},
+        NavigationCase{"javascript:alert(1)", Outcome::Dropped},
+        NavigationCase{"file:///etc/passwd", Outcome::Dropped},
+        NavigationCase{"smb://server/condivisa/x.desktop", Outcome::Dropped},
+        NavigationCase{"steam://run/1", Outcome::Dropped}));
 
 }  // namespace
 }  // namespace ardesia
