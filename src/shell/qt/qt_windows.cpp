@@ -87,6 +87,15 @@ bool QtWindows::create(const shell::WindowSpec& spec) {
   });
 }
 
+QtWindows::~QtWindows() {
+  // The windows are top-level and owned here. Their pages must go before the
+  // profile they run in (the application object owns it), and nothing they
+  // report on the way may reach the application, which is gone by now.
+  events_ = nullptr;
+  commands_ = nullptr;
+  for (auto& [label, window] : windows_) delete window.data();
+}
+
 bool QtWindows::exists(const std::string& label) const {
   return on_ui<bool>([&] { return window(label) != nullptr; });
 }

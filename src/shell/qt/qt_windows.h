@@ -23,6 +23,9 @@ class QtWindows final : public QObject,
  public:
   QtWindows(QWebEngineProfile* profile, std::string app_scheme, std::string app_host,
             std::string site_origin, WindowStateStore* state_store);
+  ~QtWindows() override;
+  QtWindows(const QtWindows&) = delete;
+  QtWindows& operator=(const QtWindows&) = delete;
 
   // Wired after construction because the application needs the ports first.
   void set_command_sink(CommandSink sink) { commands_ = std::move(sink); }
