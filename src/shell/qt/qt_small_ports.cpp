@@ -45,7 +45,8 @@ void QtLifecycle::restart() {
                                      : QCoreApplication::applicationFilePath();
   if (!arguments.isEmpty()) arguments.removeFirst();
   // The new process waits on the single-instance lock until this one is gone.
-  QProcess::startDetached(program, arguments);
+  // When it cannot be started, this one stays: better the old version than none.
+  if (!QProcess::startDetached(program, arguments)) return;
   exit(0);
 }
 
