@@ -34,6 +34,13 @@ void QtClock::start_on_ui_thread(shell::TimerId id, std::int64_t delay_ms) {
     std::lock_guard lock(mutex_);
     if (!tasks_.contains(id)) return;  // cancelled before it started
   }
+  // QTimer takes an int; longer waits are chained in whole days.
+  constexpr std::int64_t kMaxInterval = 24LL * 3600 * 1000;
+  if (delay_ms > kMaxInterval) {
+    QTimer::singleShot(static_cast<int>(kMaxInterval), this,
+                       [this, id, delay_ms] { start_on_ui_thread(id, delay_ms - kMaxInterval); });
+    return;
+  }
   auto* timer = new QTimer(this);
   timer->setSingleShot(true);
   timer->setTimerType(Qt::PreciseTimer);
@@ -46,28 +53,10 @@ void QtClock::start_on_ui_thread(shell::TimerId id, std::int64_t delay_ms) {
         task = std::move(it->second);
         tasks_.erase(it);
       }
-      timers_.erase(id);
     }
     timer->deleteLater();
     if (task) task();
   });
-  {
-    std::lock_guard lock(mutex_);
-    timers_[id] = timer;
-  }
-  // QTimer takes an int; longer waits are chained in whole days.
-  constexpr std::int64_t kMaxInterval = 24LL * 3600 * 1000;
-  if (delay_ms > kMaxInterval) {
-    timer->disconnect();
-    timer->deleteLater();
-    {
-      std::lock_guard lock(mutex_);
-      timers_.erase(id);
-    }
-    QTimer::singleShot(static_cast<int>(kMaxInterval), this,
-                       [this, id, delay_ms] { start_on_ui_thread(id, delay_ms - kMaxInterval); });
-    return;
-  }
   timer->start(static_cast<int>(std::max<std::int64_t>(delay_ms, 0)));
 }
 

@@ -24,7 +24,6 @@ class QtClock final : public QObject, public shell::Clock {
   std::mutex mutex_;
   shell::TimerId next_id_ = 1;
   std::map<shell::TimerId, std::function<void()>> tasks_;
-  std::map<shell::TimerId, QTimer*> timers_;  // owned by this object (Qt parent)
 };
 
 }  // namespace ardesia::qt
