@@ -56,6 +56,8 @@ void run_passive(const std::filesystem::path& installer, std::function<void(bool
   process->setProgram(program);
   process->setArguments({QStringLiteral("--passive")});
   process->setStandardInputFile(QProcess::nullDevice());
+  // The installer's own output goes where the app's goes, not into memory.
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
   auto finish = [process, done = std::move(done)](bool ok) {
     process->disconnect();
     process->deleteLater();
