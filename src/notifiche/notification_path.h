@@ -19,7 +19,8 @@ struct Notification {
 
 // The only way anything is shown to the member as a notification: classify,
 // gate, draw attention, decide the sound, show the toast (or a plain one).
-// Never fails towards the caller; safe from any thread.
+// Never fails towards the caller. Runs on the UI thread: its attention step
+// touches the tray.
 void notification_path(App& app, const Notification& notification);
 
 }  // namespace ardesia::notifiche
