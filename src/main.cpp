@@ -178,8 +178,11 @@ int main(int argc, char** argv) {
   const std::string error = ardesia::run_setup(app, arguments_of(QApplication::arguments()));
   if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
   // Later launches are taken only once the app is whole.
-  instance.listen([&app](ardesia::qt::Launch launch) {
+  // Like any facility that cannot start, a single instance that cannot hear
+  // later launches stops the start: they would otherwise wait and fail unseen.
+  const bool listening = instance.listen([&app](ardesia::qt::Launch launch) {
     ardesia::on_second_launch(app, launch.arguments, launch.working_dir);
   });
+  if (!listening) ardesia::fatal_failure("avvio di Ardesia: istanza unica");
   return QApplication::exec();
 }
