@@ -48,8 +48,7 @@ WebWindow* QtWindows::window(const std::string& label) const {
   return it == windows_.end() ? nullptr : it->second.data();
 }
 
-bool QtWindows::with_window(const std::string& label,
-                            const std::function<void(WebWindow&)>& work) {
+bool QtWindows::with_window(const std::string& label, const std::function<void(WebWindow&)>& work) {
   return on_ui<bool>([&] {
     WebWindow* found = window(label);
     if (found == nullptr) return false;
@@ -61,8 +60,12 @@ bool QtWindows::with_window(const std::string& label,
 bool QtWindows::handle_event(const shell::WindowEvent& event) {
   const bool cancel = events_ && events_(event);
   if (event.kind == shell::WindowEventKind::CloseRequested && !cancel) {
-    // Closing a window that the application lets go destroys it.
-    QTimer::singleShot(0, this, [this, label = event.label] { destroy(label); });
+    // Closing a window that the application lets go destroys it (that window,
+    // not one made under the same label in the meantime).
+    QTimer::singleShot(0, this,
+                       [this, label = event.label, closing = QPointer(window(event.label))] {
+                         if (closing && window(label) == closing) destroy(label);
+                       });
   }
   return cancel;
 }
@@ -70,11 +73,12 @@ bool QtWindows::handle_event(const shell::WindowEvent& event) {
 bool QtWindows::create(const shell::WindowSpec& spec) {
   return on_ui<bool>([&] {
     if (window(spec.label) != nullptr) return false;
-    const QUrl url = spec.local
-                         ? QUrl(QString::fromStdString(app_scheme_ + "://" + app_host_ + "/" + spec.url))
-                         : QUrl(QString::fromStdString(spec.url));
-    auto* created = new WebWindow(spec, url, profile_, api_script_, commands_,
-                                  [this](const shell::WindowEvent& event) { return handle_event(event); });
+    const QUrl url =
+        spec.local ? QUrl(QString::fromStdString(app_scheme_ + "://" + app_host_ + "/" + spec.url))
+                   : QUrl(QString::fromStdString(spec.url));
+    auto* created =
+        new WebWindow(spec, url, profile_, api_script_, commands_,
+                      [this](const shell::WindowEvent& event) { return handle_event(event); });
     windows_[spec.label] = created;
     const QString label = QString::fromStdString(spec.label);
     const bool show_now = state_store_->restore(label, *created);
@@ -202,15 +206,13 @@ bool QtWindows::request_attention(const std::string& label) {
 }
 
 bool QtWindows::eval(const std::string& label, const std::string& script) {
-  return with_window(label, [&script](WebWindow& w) {
-    w.page()->runJavaScript(QString::fromStdString(script));
-  });
+  return with_window(
+      label, [&script](WebWindow& w) { w.page()->runJavaScript(QString::fromStdString(script)); });
 }
 
 bool QtWindows::navigate(const std::string& label, const std::string& url) {
-  return with_window(label, [&url](WebWindow& w) {
-    w.page()->load(QUrl(QString::fromStdString(url)));
-  });
+  return with_window(label,
+                     [&url](WebWindow& w) { w.page()->load(QUrl(QString::fromStdString(url))); });
 }
 
 bool QtWindows::emit(const std::string& label, const std::string& event,
