@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/command_handlers.h"
-#include "unit/lib/app_fixture.h"
-#include "unit/presenza/fake_discord_transport.h"
+#include "unit/presenza/presence_app_fixture.h"
 
 namespace ardesia::testing {
 namespace {
@@ -10,26 +9,14 @@ namespace {
 constexpr std::int64_t kNow = 1'765'000'000;
 
 // media_state against the real presence worker and an in-memory Discord client.
-class MediaPresenceTest : public ::testing::Test {
+class MediaPresenceTest : public PresenceAppTest {
  protected:
-  MediaPresenceTest() {
-    fixture.shell.clock.set_wall_ms(kNow * 1000);
-    app().preferenze.register_loaded(preferenze::Preferenze{});
-    app().presenza.start(presence_settings(app().config), fixture.shell.clock,
-                         std::make_unique<ForwardingTransport>(discord));
-  }
-  App& app() { return *fixture.app; }
-  void set_discord(bool on) {
-    app().preferenze.change([on](preferenze::Preferenze& live) { live.discord = on; });
-  }
+  MediaPresenceTest() { fixture.shell.clock.set_wall_ms(kNow * 1000); }
   void report(const std::string& title, bool playing, double seek, double duration) {
     const Json args{{"title", title}, {"artist", "Autore"}, {"playing", playing},
                     {"artwork", ""},  {"seek", seek},       {"duration", duration}};
     commands::media_state(app(), CommandArgs("media_state", args));
   }
-
-  FakeDiscordTransport discord;  // outlives the app, whose worker uses it
-  AppFixture fixture;
 };
 
 TEST_F(MediaPresenceTest, PlayingTrackIsShownWithItsStartAndEnd) {

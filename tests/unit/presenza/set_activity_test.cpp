@@ -1,32 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "fake_discord_transport.h"
 #include "lib/command_handlers.h"
-#include "unit/lib/app_fixture.h"
+#include "unit/presenza/presence_app_fixture.h"
 
 namespace ardesia {
 namespace {
 
-using testing::FakeDiscordTransport;
-using testing::ForwardingTransport;
-
-class SetActivityTest : public ::testing::Test {
+class SetActivityTest : public testing::PresenceAppTest {
  protected:
-  SetActivityTest() {
-    app().preferenze.register_loaded(preferenze::Preferenze{});
-    app().presenza.start(presence_settings(app().config), fixture.shell.clock,
-                         std::make_unique<ForwardingTransport>(discord));
-  }
-  App& app() { return *fixture.app; }
-  void set_discord(bool on) {
-    app().preferenze.change([on](preferenze::Preferenze& live) { live.discord = on; });
-  }
   Json call(const Json& args) {
     return commands::set_activity(app(), CommandArgs("set_activity", args));
   }
-
-  FakeDiscordTransport discord;  // outlives the app, whose worker uses it
-  testing::AppFixture fixture;
 };
 
 TEST_F(SetActivityTest, ReportsThePageAsReceivedWhenDiscordIsOn) {
