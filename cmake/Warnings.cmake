@@ -1,6 +1,18 @@
 function(ardesia_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
+    if(ARDESIA_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                            -Wnon-virtual-dtor -Wold-style-cast)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 warns falsely on std::string concatenation once it is inlined at
+    # -O3 (its bug 105329); the mingw cross build trips it.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ARDESIA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
