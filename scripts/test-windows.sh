@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The windows ring: cross-builds the application layer, the Windows adapters
+# and their tests with mingw-w64, then runs them under Wine (inside Xvfb, for
+# the tests that need a desktop). Installs what it needs and builds the cross
+# libraries once (build-win/deps).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-windows.sh
+build=build-win/cmake
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+export WINEPREFIX="$PWD/build-win/wineprefix"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-ctest.sh "$build" "$@"

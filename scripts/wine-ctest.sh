@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs ctest in a cross build folder under one warmed-up Wine: a persistent
+# wine server and a finished wineboot first, or the first test hangs on Wine's
+# background processes holding ctest's pipe. Extra arguments go to ctest.
+set -euo pipefail
+build="$1"
+shift
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+cd "$build"
+ctest --output-on-failure --timeout 120 -j "$(nproc)" "$@"
