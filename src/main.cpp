@@ -12,6 +12,7 @@
 #include "lib/main_window.h"
 #include "barra/shortcuts.h"
 #include "lib/deep_links.h"
+#include "lib/path_text.h"
 #include "lib/setup.h"
 #include "platform/linux/autostart_linux.h"
 #include "platform/linux/desktop_query_x11.h"
@@ -70,8 +71,8 @@ QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* own
   // from the engine to the desktop's handlers (a frame's links included).
   profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
   if (const auto dir = paths.app_data_dir()) {
-    profile->setPersistentStoragePath(QString::fromStdString((*dir / "webengine").string()));
-    profile->setCachePath(QString::fromStdString((*dir / "webengine-cache").string()));
+    profile->setPersistentStoragePath(QString::fromStdString(ardesia::utf8_from_path(*dir / "webengine")));
+    profile->setCachePath(QString::fromStdString(ardesia::utf8_from_path(*dir / "webengine-cache")));
   }
   return profile;
 }
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   ardesia::qt::QtOpener opener;
   const auto app_data = paths.app_data_dir();
   ardesia::qt::WindowStateStore window_state(
-      app_data ? QString::fromStdString((*app_data / ".window-state.json").string()) : QString());
+      app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json")) : QString());
   auto* profile = make_profile(paths, &application);
   auto* scheme_handler = new ardesia::qt::AppSchemeHandler(
       QByteArray::fromStdString(config.app_scheme), QString::fromStdString(config.app_host),

@@ -53,9 +53,12 @@ std::string first_chars(std::string_view text, std::size_t count) {
   while (i < text.size() && chars < count) {
     const auto c = static_cast<unsigned char>(text[i]);
     std::size_t length = 1;
-    if ((c & 0xE0) == 0xC0) length = 2;
-    else if ((c & 0xF0) == 0xE0) length = 3;
-    else if ((c & 0xF8) == 0xF0) length = 4;
+    if ((c & 0xE0) == 0xC0)
+      length = 2;
+    else if ((c & 0xF0) == 0xE0)
+      length = 3;
+    else if ((c & 0xF8) == 0xF0)
+      length = 4;
     i = std::min(text.size(), i + length);
     ++chars;
   }
@@ -77,8 +80,11 @@ bool write_file_atomically(const std::filesystem::path& file, const std::string&
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   std::random_device random;
-  const auto temporary = file.parent_path() / ("." + file.filename().string() + "." +
-                                               std::to_string(random()) + ".tmp");
+  // Built as a path, not as text: the name may hold any character.
+  std::filesystem::path temporary_name(".");
+  temporary_name += file.filename();
+  temporary_name += "." + std::to_string(random()) + ".tmp";
+  const auto temporary = file.parent_path() / temporary_name;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;

@@ -13,15 +13,14 @@ namespace ardesia {
 namespace {
 
 // Computed once at install time so the handlers only format and write.
-std::string g_record_path;
+std::filesystem::path g_record_file;
 std::string g_version;
 
 void write_record(const FailureSite& site, const std::optional<std::string>& text) {
-  if (g_record_path.empty()) return;
-  const std::filesystem::path file(g_record_path);
+  if (g_record_file.empty()) return;
   std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  std::filesystem::create_directories(g_record_file.parent_path(), ignored);
+  std::ofstream out(g_record_file, std::ios::binary | std::ios::trunc);
   out << format_crash_record(g_version, site, text);
 }
 
@@ -46,19 +45,16 @@ void write_record(const FailureSite& site, const std::optional<std::string>& tex
 void install_fatal_failure_record(const shell::Paths& paths, const std::string& version) {
   const auto file = app_file(paths, kCrashRecordFile);
   if (!file) return;
-  g_record_path = file->string();
+  g_record_file = *file;
   g_version = version;
   std::set_terminate(on_terminate);
 }
 
 void fatal_failure(const std::string& message, std::source_location where) {
   // Before the record is set up the message goes to the error stream instead.
-  if (g_record_path.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (g_record_file.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   write_record({where.file_name(), where.line(), where.column()}, message);
   std::_Exit(101);
 }
-
-const std::string& fatal_record_path() { return g_record_path; }
-const std::string& fatal_record_version() { return g_version; }
 
 }  // namespace ardesia

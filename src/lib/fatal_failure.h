@@ -17,9 +17,4 @@ void install_fatal_failure_record(const shell::Paths& paths, const std::string& 
 [[noreturn]] void fatal_failure(const std::string& message,
                                 std::source_location where = std::source_location::current());
 
-// The record prefix and path as computed at install time ("" when none), for
-// the platform's signal handlers.
-const std::string& fatal_record_path();
-const std::string& fatal_record_version();
-
 }  // namespace ardesia

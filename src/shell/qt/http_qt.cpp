@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
+#include "lib/path_text.h"
 #include "shell/qt/http_transfer_qt.h"
 
 namespace ardesia::qt {
@@ -57,7 +58,7 @@ void QtHttp::download(const shell::HttpRequest& request, const std::filesystem::
   auto pending = std::make_shared<PendingDownload>();
   // QTemporaryDir makes the folder with mode 0700.
   pending->folder = std::make_unique<QTemporaryDir>(
-      QString::fromStdString((parent / "ardesia-update-XXXXXX").string()));
+      QString::fromStdString(utf8_from_path(parent / "ardesia-update-XXXXXX")));
   const QString name = QString::fromStdString(file_name);
   const bool ready = pending->folder->isValid() && is_plain_file_name(name) && [&] {
     pending->file.setFileName(pending->folder->filePath(name));
@@ -79,7 +80,7 @@ void QtHttp::download(const shell::HttpRequest& request, const std::filesystem::
                  }
                  done(std::make_unique<QtDownloadedFile>(
                      std::move(pending->folder),
-                     std::filesystem::path(pending->file.fileName().toStdString())));
+                     path_from_utf8(pending->file.fileName().toStdString())));
                });
 }
 

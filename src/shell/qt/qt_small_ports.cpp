@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "lib/path_text.h"
+
 namespace ardesia::qt {
 
 bool QtOpener::open_url(const std::string& url) {
@@ -21,16 +23,18 @@ std::optional<std::filesystem::path> QtPaths::app_data_dir() const {
     if (home.isEmpty()) return std::nullopt;
     base = home + "/.config";
   }
-  return std::filesystem::path(base.toStdString()) / identifier_;
+  return path_from_utf8(base.toStdString()) / identifier_;
 }
 
-std::filesystem::path QtPaths::temp_dir() const { return QDir::tempPath().toStdString(); }
+std::filesystem::path QtPaths::temp_dir() const {
+  return path_from_utf8(QDir::tempPath().toStdString());
+}
 
 std::optional<std::filesystem::path> QtPaths::executable() const {
   if (launcher_) return launcher_;
   const QString path = QCoreApplication::applicationFilePath();
   if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return path_from_utf8(path.toStdString());
 }
 
 void QtLifecycle::exit(int code) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "lib/json.h"
+#include "lib/path_text.h"
 
 namespace ardesia::qt {
 namespace {
@@ -101,7 +102,7 @@ Launch this_launch(int argc, char** argv) {
   Launch launch;
   for (int i = 0; i < argc; ++i) launch.arguments.emplace_back(argv[i]);
   std::error_code error;
-  launch.working_dir = std::filesystem::current_path(error).string();
+  launch.working_dir = utf8_from_path(std::filesystem::current_path(error));
   return launch;
 }
 
