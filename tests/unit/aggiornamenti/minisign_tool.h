@@ -1,14 +1,15 @@
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ardesia::testing {
 
-// A minisign key pair made with the minisign command-line tool in a private
-// temporary folder, removed with the object. Signatures come from the tool too,
-// so the verifier is checked against the reference implementation.
+// A minisign key pair, and signatures made with it. Where the minisign
+// command-line tool runs (Linux) the keys and signatures come from it, so the
+// verifier is checked against the reference implementation; the Windows build
+// under Wine cannot start it and signs with libsodium in the same format.
 class MinisignTool {
  public:
   MinisignTool();
@@ -24,7 +25,8 @@ class MinisignTool {
                    const std::string& trusted_comment = "timestamp:1765000000") const;
 
  private:
-  std::filesystem::path folder_;
+  struct Keys;
+  std::unique_ptr<Keys> keys_;
 };
 
 std::string base64_encode(std::string_view bytes);

@@ -1,7 +1,9 @@
 #include "preferenze/preferences_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <fstream>
@@ -156,6 +158,8 @@ TEST(PreferencesFileTest, WithoutAnAppDataFolderNothingIsReadOrWritten) {
   EXPECT_FALSE(std::filesystem::exists(paths.root() / "config"));
 }
 
+// A file-size limit is the one way to make a write fail part-way; Windows has none.
+#ifndef _WIN32
 // A write that cannot complete (here: the file-size limit is hit half-way)
 // must leave the old file whole, not a truncated one that loads as defaults.
 TEST(PreferencesFileTest, FailedWriteLeavesTheOldFileWhole) {
@@ -179,6 +183,7 @@ TEST(PreferencesFileTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(load_preferenze(paths), old_record);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 }
+#endif
 
 TEST(PreferencesFileTest, LoadingNeverWritesTheFile) {
   FakePaths paths;
