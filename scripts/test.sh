@@ -9,6 +9,10 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 cd build
 echo "== unit"
 ctest -L unit --output-on-failure --timeout 120 -j "$(nproc)"
+cd ..
+echo "== windows"
+bash scripts/test-windows.sh
+cd build
 echo "== pages"
 QT_QPA_PLATFORM=offscreen ctest -L pages --output-on-failure --timeout 180 --no-tests=ignore
 echo "== integration"
