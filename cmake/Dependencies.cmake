@@ -14,17 +14,19 @@ else()
 endif()
 
 if(WIN32)
-  # Static libraries: their headers must not expect a DLL.
+  # Static libraries: their headers must not expect a DLL. Names after `define`
+  # are other names the library goes by.
   function(ardesia_static_library target header name define)
     find_path(${target}_INCLUDE ${header} REQUIRED)
-    find_library(${target}_LIBRARY NAMES ${name} lib${name} REQUIRED)
+    find_library(${target}_LIBRARY NAMES ${name} lib${name} ${ARGN} REQUIRED)
     add_library(${target} INTERFACE)
     target_include_directories(${target} SYSTEM INTERFACE ${${target}_INCLUDE})
     target_link_libraries(${target} INTERFACE ${${target}_LIBRARY})
     target_compile_definitions(${target} INTERFACE ${define})
   endfunction()
   ardesia_static_library(ardesia_sodium sodium.h sodium SODIUM_STATIC)
-  ardesia_static_library(ardesia_utf8proc utf8proc.h utf8proc UTF8PROC_STATIC)
+  # utf8proc's own CMake build names its static library utf8proc_static for MSVC.
+  ardesia_static_library(ardesia_utf8proc utf8proc.h utf8proc UTF8PROC_STATIC utf8proc_static)
   add_library(ardesia::sodium ALIAS ardesia_sodium)
   add_library(ardesia::utf8proc ALIAS ardesia_utf8proc)
 else()
