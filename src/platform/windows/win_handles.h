@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 
 namespace ardesia::platform {
@@ -34,5 +35,13 @@ class UniqueHandle {
  private:
   HANDLE handle_ = nullptr;
 };
+
+// Owns memory the system allocated for the caller with LocalAlloc
+// (CommandLineToArgvW, ConvertSidToStringSidW) and frees it with LocalFree.
+struct LocalFreeDeleter {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+template <typename T>
+using LocalMemory = std::unique_ptr<T, LocalFreeDeleter>;
 
 }  // namespace ardesia::platform
