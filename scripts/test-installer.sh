@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Builds the installer from the stand-in program folder (build-installer.sh)
+# and runs it under Wine in a prefix of its own: a passive install, an update
+# while the program runs (the installer waits for it), one that gives up when
+# the program stays open, then the silent uninstall. Every Wine call is bounded.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+bash scripts/build-installer.sh
+version="$(sed -n 's/^project(ardesia VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
+out="$PWD/build-win/installer"
+installer="$out/ardesia-$version-x64.exe"
+impatient="$out/ardesia-impatient-x64.exe"
+# The same installer, waiting 2 s instead of a minute for the program to
+# close; built while the first steps run.
+makensis -WX -V1 -DSTAGE="$out/stage" -DVERSION=99.0.0 -DWAIT_SECONDS=2 \
+  -DOUTFILE="$impatient" packaging/windows/ardesia.nsi &
+impatient_build=$!
+
+export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
+# No .desktop files for the Start menu shortcut in this machine's real menu.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export ARDESIA_WINE_TIMEOUT=60
+wine() { bash scripts/wine-run.sh "$@"; }
+windows_path() { echo "Z:${1//\//\\}"; }
+fail() { echo "installer test: $*" >&2; exit 1; }
+
+wineserver -k 2>/dev/null || true
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  wine wineboot --init >/dev/null 2>&1
+  # One virtual desktop: no X11 window manager to wait for under Xvfb.
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wineserver -k
+fi
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+user="$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -1)"
+[ -n "$user" ] || fail "no user folder in $WINEPREFIX"
+home="$WINEPREFIX/drive_c/users/$user"
+program_dir="$home/AppData/Local/Programs/Ardesia"
+win_program="C:\\users\\$user\\AppData\\Local\\Programs\\Ardesia"
+shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Ardesia.lnk"
+data_dir="$home/AppData/Roaming/it.ardesia.desktop"
+starts="$out/starts.log"
+ARDESIA_STAND_IN_LOG="$(windows_path "$starts")"
+export ARDESIA_STAND_IN_LOG
+
+starts() { cat "$starts" 2>/dev/null | wc -l; }
+wait_for_start() {
+  for _ in $(seq 100); do [ "$(starts)" -ge "$1" ] && return 0; sleep 0.1; done
+  fail "the program did not start"
+}
+run_installer() { # expected exit status, installer, arguments
+  local expected="$1" status=0
+  shift
+  wine "$@" || status=$?
+  [ "$status" -eq "$expected" ] || fail "$(basename "$1") ${*:2} exited with $status, not $expected"
+}
+
+# The user's registry, exported in one Wine call (each call costs a second or two).
+registry="$out/registry.txt"
+read_registry() {
+  wine regedit /E "$(windows_path "$out/registry.reg")" 'HKEY_CURRENT_USER\Software' ||
+    fail "cannot export the registry"
+  iconv -f UTF-16 -t UTF-8 "$out/registry.reg" | tr -d '\r' >"$registry"
+}
+has_key() { grep -qixF "[HKEY_CURRENT_USER\\$1]" "$registry"; }
+value_line() { # key, value name: prints the value's line, fails when absent
+  awk -v key="[HKEY_CURRENT_USER\\$1]" -v name="\"$2\"=" '
+    /^\[/ { inside = (tolower($0) == tolower(key)) }
+    inside && index($0, name) == 1 { print; found = 1 }
+    END { exit !found }' "$registry"
+}
+import_registry() { wine regedit /S "$(windows_path "$1")" || fail "cannot import $1"; }
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\it.ardesia.desktop'
+run_key='Software\Microsoft\Windows\CurrentVersion\Run'
+approved_key='Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+scheme_key='Software\Classes\ardesia'
+
+# A clean start: nothing left from an earlier run.
+rm -rf "$program_dir" "$shortcut" "$data_dir" "$starts"
+printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\%s]\r\n[-HKEY_CURRENT_USER\\%s]\r\n' \
+  "$uninstall_key" "$scheme_key" >"$out/clean.reg"
+import_registry "$out/clean.reg"
+
+echo "passive install"
+run_installer 0 "$installer" /passive
+for file in ardesia.exe QtWebEngineProcess.exe Qt6Core.dll platforms/qwindows.dll \
+            resources/qtwebengine_resources.pak icone-barra/giochi.ico icone-barra/notifiche.ico \
+            Ardesia.ico disinstalla.exe; do
+  [ -f "$program_dir/$file" ] || fail "$file was not installed"
+done
+[ -f "$shortcut" ] || fail "no Start menu shortcut"
+wait_for_start 1
+read_registry
+value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
+  fail "the uninstall entry does not name $version"
+value_line "$uninstall_key" UninstallString | grep -qF 'disinstalla.exe' ||
+  fail "the uninstall entry names no uninstaller"
+
+echo "update while the program runs"
+wine "$win_program\\ardesia.exe" --resta 4000 &
+wait_for_start 2
+run_installer 0 "$installer" /passive
+wait_for_start 3
+wait $!
+
+echo "update that gives up while the program stays open"
+wine "$win_program\\ardesia.exe" --resta 30000 &
+running=$!
+wait_for_start 4
+wait "$impatient_build" || fail "the impatient installer did not build"
+run_installer 2 "$impatient" /passive
+wine taskkill /f /im ardesia.exe >/dev/null 2>&1 || fail "cannot stop the program"
+wait "$running" || true
+[ -f "$program_dir/ardesia.exe" ] || fail "the update that gave up removed the program"
+read_registry
+value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
+  fail "the update that gave up changed the installation"
+
+echo "silent uninstall"
+# What the program writes for itself, and the member's data.
+command="\\\"${win_program//\\/\\\\}\\\\ardesia.exe\\\""
+{
+  printf 'REGEDIT4\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\%s]\r\n"Ardesia"="%s --nascosta"\r\n\r\n' "$run_key" "$command"
+  printf '[HKEY_CURRENT_USER\\%s]\r\n"Ardesia"=hex:02,00,00,00,00,00,00,00,00,00,00,00\r\n\r\n' \
+    "$approved_key"
+  printf '[HKEY_CURRENT_USER\\%s]\r\n"URL Protocol"=""\r\n\r\n' "$scheme_key"
+  printf '[HKEY_CURRENT_USER\\%s\\shell\\open\\command]\r\n@="%s \\"%%1\\""\r\n' \
+    "$scheme_key" "$command"
+} >"$out/program.reg"
+import_registry "$out/program.reg"
+mkdir -p "$data_dir"
+echo '{}' >"$data_dir/preferenze.json"
+read_registry
+value_line "$run_key" Ardesia >/dev/null && value_line "$approved_key" Ardesia >/dev/null &&
+  has_key "$scheme_key" || fail "the program's own registry entries could not be made"
+# The uninstaller goes on from a copy of itself in the temporary folder.
+run_installer 0 "$program_dir/disinstalla.exe" /S
+for _ in $(seq 300); do [ -e "$program_dir" ] || break; sleep 0.1; done
+[ ! -e "$program_dir" ] || fail "the program folder is still there"
+for _ in $(seq 10); do read_registry; has_key "$uninstall_key" || break; sleep 0.5; done
+! has_key "$uninstall_key" || fail "the uninstall entry is still there"
+[ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"
+! value_line "$run_key" Ardesia >/dev/null || fail "the Run value is still there"
+! value_line "$approved_key" Ardesia >/dev/null || fail "the StartupApproved value is still there"
+! has_key "$scheme_key" || fail "the ardesia scheme is still registered"
+[ -f "$data_dir/preferenze.json" ] || fail "the member's data went with the program"
+rm -rf "$data_dir" "$starts"
+echo "installer test passed"
