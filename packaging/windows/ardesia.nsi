@@ -73,7 +73,7 @@ VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di ${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "© ${PRODUCT}"
 
 !insertmacro RUNNING_PROGRAM_FUNCTIONS ""
 !insertmacro RUNNING_PROGRAM_FUNCTIONS "un."
