@@ -40,9 +40,9 @@ fi
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-user="$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -1)"
-[ -n "$user" ] || fail "no user folder in $WINEPREFIX"
+user="$(id -un)"
 home="$WINEPREFIX/drive_c/users/$user"
+[ -d "$home" ] || fail "no folder for $user in $WINEPREFIX"
 program_dir="$home/AppData/Local/Programs/Ardesia"
 win_program="C:\\users\\$user\\AppData\\Local\\Programs\\Ardesia"
 shortcut="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Ardesia.lnk"
@@ -51,7 +51,7 @@ starts="$out/starts.log"
 ARDESIA_STAND_IN_LOG="$(windows_path "$starts")"
 export ARDESIA_STAND_IN_LOG
 
-starts() { cat "$starts" 2>/dev/null | wc -l; }
+starts() { if [ -f "$starts" ]; then wc -l <"$starts"; else echo 0; fi; }
 wait_for_start() {
   for _ in $(seq 100); do [ "$(starts)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "the program did not start"
@@ -140,8 +140,10 @@ import_registry "$out/program.reg"
 mkdir -p "$data_dir"
 echo '{}' >"$data_dir/preferenze.json"
 read_registry
-value_line "$run_key" Ardesia >/dev/null && value_line "$approved_key" Ardesia >/dev/null &&
-  has_key "$scheme_key" || fail "the program's own registry entries could not be made"
+if ! value_line "$run_key" Ardesia >/dev/null || ! value_line "$approved_key" Ardesia >/dev/null ||
+   ! has_key "$scheme_key"; then
+  fail "the program's own registry entries could not be made"
+fi
 # The uninstaller goes on from a copy of itself in the temporary folder.
 run_installer 0 "$program_dir/disinstalla.exe" /S
 for _ in $(seq 300); do [ -e "$program_dir" ] || break; sleep 0.1; done
