@@ -39,27 +39,11 @@
 namespace {
 
 using ardesia::App;
-using ardesia::Json;
 
 std::string read_resource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll().toStdString();
-}
-
-// A page call as the web channel delivers it, answered with the reply envelope.
-std::string answer_page_call(App& app, const std::string& label, const std::string& url,
-                             const std::string& command, const std::string& args_text) {
-  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) args = Json::object();
-  const auto outcome = ardesia::dispatch_command(app, {label, url}, command, args);
-  Json reply;
-  if (outcome.kind == ardesia::CommandOutcome::Kind::Resolved) {
-    reply = {{"ok", true}, {"value", outcome.value}};
-  } else {
-    reply = {{"ok", false}, {"error", outcome.message}};
-  }
-  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* owner) {
@@ -163,7 +147,7 @@ int main(int argc, char** argv) {
                          .scheme_registration = *schemes});
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
-    return answer_page_call(app, label, url, command, args);
+    return ardesia::answer_page_call(app, {label, url}, command, args);
   });
   windows.set_event_sink(
       [&app](const ardesia::shell::WindowEvent& event) { return ardesia::on_window_event(app, event); });

@@ -101,4 +101,18 @@ CommandOutcome dispatch_command(App& app, const Caller& caller, const std::strin
   }
 }
 
+std::string answer_page_call(App& app, const Caller& caller, const std::string& name,
+                             const std::string& args_text) {
+  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) args = Json::object();
+  const auto outcome = dispatch_command(app, caller, name, args);
+  Json reply;
+  if (outcome.kind == CommandOutcome::Kind::Resolved) {
+    reply = {{"ok", true}, {"value", outcome.value}};
+  } else {
+    reply = {{"ok", false}, {"error", outcome.message}};
+  }
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace ardesia

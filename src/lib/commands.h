@@ -30,6 +30,13 @@ using CommandHandler = Json (*)(App&, const CommandArgs&);
 CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,
                                 const Json& args);
 
+// A page call as the page API delivers it, with its arguments as JSON text,
+// answered with the reply envelope: {"ok":true,"value":…} when the command
+// resolved, {"ok":false,"error":"…"} when it was rejected. Arguments that are
+// not JSON count as none.
+std::string answer_page_call(App& app, const Caller& caller, const std::string& name,
+                             const std::string& args_text);
+
 // The caller check on its own (also used by the shell to decide whether a
 // page may see the page API at all).
 bool caller_allowed(App& app, const Caller& caller, const std::string& name);
