@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <memory>
 
 #include "lib/app.h"
@@ -30,6 +29,7 @@
 #include "shell/qt/http_qt.h"
 #include "shell/qt/single_instance_qt.h"
 #include "shell/qt/tray_qt.h"
+#include "shell/qt/web_profile.h"
 #include "shell/qt/qt_clock.h"
 #include "shell/qt/qt_small_ports.h"
 #include "shell/qt/qt_ui_thread.h"
@@ -44,21 +44,6 @@ std::string read_resource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll().toStdString();
-}
-
-QWebEngineProfile* make_profile(const ardesia::shell::Paths& paths, QObject* owner) {
-  // A named profile keeps the member signed in across runs.
-  auto* profile = new QWebEngineProfile(QStringLiteral("sito"), owner);
-  // The embedded start page forwards to the site and probes it.
-  profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-  // Links of other schemes go through the navigation policy, never straight
-  // from the engine to the desktop's handlers (a frame's links included).
-  profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-  if (const auto dir = paths.app_data_dir()) {
-    profile->setPersistentStoragePath(QString::fromStdString(ardesia::utf8_from_path(*dir / "webengine")));
-    profile->setCachePath(QString::fromStdString(ardesia::utf8_from_path(*dir / "webengine-cache")));
-  }
-  return profile;
 }
 
 std::vector<std::string> arguments_of(const QStringList& list) {
@@ -100,7 +85,7 @@ int main(int argc, char** argv) {
   const auto app_data = paths.app_data_dir();
   ardesia::qt::WindowStateStore window_state(
       app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json")) : QString());
-  auto* profile = make_profile(paths, &application);
+  auto* profile = ardesia::qt::make_web_profile(paths, &application);
   auto* scheme_handler = new ardesia::qt::AppSchemeHandler(
       QByteArray::fromStdString(config.app_scheme), QString::fromStdString(config.app_host),
       &application);

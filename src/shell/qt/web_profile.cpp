@@ -1,0 +1,25 @@
+#include "shell/qt/web_profile.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include "lib/path_text.h"
+#include "shell/paths.h"
+
+namespace ardesia::qt {
+
+QWebEngineProfile* make_web_profile(const shell::Paths& paths, QObject* owner) {
+  auto* profile = new QWebEngineProfile(QStringLiteral("sito"), owner);
+  // The embedded start page forwards to the site and probes it.
+  profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  // Links of other schemes go through the navigation policy, never straight
+  // from the engine to the desktop's handlers (a frame's links included).
+  profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  if (const auto dir = paths.app_data_dir()) {
+    profile->setPersistentStoragePath(QString::fromStdString(utf8_from_path(*dir / "webengine")));
+    profile->setCachePath(QString::fromStdString(utf8_from_path(*dir / "webengine-cache")));
+  }
+  return profile;
+}
+
+}  // namespace ardesia::qt
