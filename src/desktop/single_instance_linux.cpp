@@ -16,4 +16,10 @@ InstancePlace instance_place(const std::string& identifier) {
   return {base + ".lock", base + ".sock"};
 }
 
+Launch this_launch(int argc, char** argv) { return launch_here({argv, argv + argc}); }
+
+// The window manager judges the instance's own request to come forward;
+// there is nothing a later launch could lend it.
+void before_hand_over(const QLocalSocket&) {}
+
 }  // namespace ardesia::qt

@@ -98,12 +98,9 @@ std::optional<Launch> decode_launch(const QByteArray& json) {
   return launch;
 }
 
-Launch this_launch(int argc, char** argv) {
-  Launch launch;
-  for (int i = 0; i < argc; ++i) launch.arguments.emplace_back(argv[i]);
+Launch launch_here(std::vector<std::string> arguments) {
   std::error_code error;
-  launch.working_dir = utf8_from_path(std::filesystem::current_path(error));
-  return launch;
+  return {std::move(arguments), utf8_from_path(std::filesystem::current_path(error))};
 }
 
 SingleInstance::SingleInstance(InstancePlace place)
@@ -154,6 +151,7 @@ SingleInstance::Handover SingleInstance::hand_over(const QByteArray& frame,
   QLocalSocket socket;
   socket.connectToServer(place_.server_name);
   if (!socket.waitForConnected(remaining_ms(deadline))) return Handover::NoServer;
+  before_hand_over(socket);
   socket.write(frame);
   while (socket.bytesToWrite() > 0) {
     if (!socket.waitForBytesWritten(remaining_ms(deadline))) {

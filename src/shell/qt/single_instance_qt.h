@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace ardesia::qt {
 
@@ -21,13 +22,12 @@ struct Launch {
 };
 
 // Where the one instance of a user is found: a lock file and a local server
-// name, both derived from the identifier and the user. Given by each OS layer
-// (src/platform/<os>/instance_place_*.cpp).
+// name, both derived from the identifier and the user (on Windows, the
+// user's session too).
 struct InstancePlace {
   QString lock_file;
   QString server_name;
 };
-InstancePlace instance_place(const std::string& identifier);
 
 // One process per user. The first process holds the lock for its whole life
 // and listens on a local socket only its user can reach; a later process
@@ -72,7 +72,17 @@ inline constexpr int kMaxLaunchBytes = 64 * 1024;
 QByteArray encode_launch(const Launch& launch);
 std::optional<Launch> decode_launch(const QByteArray& json);
 
-// The arguments and working directory of this process, before Qt has parsed anything.
+// This process's launch with the given arguments: the working directory is added.
+Launch launch_here(std::vector<std::string> arguments);
+
+// What differs per system, given by src/desktop/single_instance_<system>.cpp:
+//
+// the place of the identifier's instance for this user;
+InstancePlace instance_place(const std::string& identifier);
+// the arguments and working directory of this process, before Qt has parsed anything;
 Launch this_launch(int argc, char** argv);
+// what a later launch does once it has reached the running instance, before it
+// hands its launch over.
+void before_hand_over(const QLocalSocket& connection);
 
 }  // namespace ardesia::qt
