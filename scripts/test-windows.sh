@@ -11,4 +11,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 export WINEPREFIX="$PWD/build-win/wineprefix"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-ctest.sh "$build" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-ctest.sh "$build" "$@"
+# The installer: built by makensis, then installed, updated and uninstalled under Wine.
+bash scripts/test-installer.sh
