@@ -3,42 +3,29 @@
 #include <QApplication>
 #include <QFile>
 #include <QWebEngineProfile>
-#include <memory>
 
+#include "barra/shortcuts.h"
+#include "desktop/desktop.h"
 #include "lib/app.h"
 #include "lib/commands.h"
+#include "lib/crash_record.h"
+#include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
-#include "barra/shortcuts.h"
-#include "lib/deep_links.h"
 #include "lib/path_text.h"
 #include "lib/setup.h"
-#include "platform/linux/autostart_linux.h"
-#include "platform/linux/desktop_query_x11.h"
-#include "platform/linux/discord_transport_unix.h"
-#include "platform/linux/fatal_signals_linux.h"
-#include "platform/linux/hotkeys_x11.h"
-#include "platform/linux/installer_linux.h"
-#include "platform/linux/launcher_badge_linux.h"
-#include "platform/linux/notifications_linux.h"
-#include "platform/linux/scheme_registration_linux.h"
-#include "platform/null/package_identity_null.h"
-#include "platform/null/startup_task_null.h"
-#include "platform/null/store_updates_null.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/http_qt.h"
-#include "shell/qt/single_instance_qt.h"
-#include "shell/qt/tray_qt.h"
-#include "shell/qt/web_profile.h"
 #include "shell/qt/qt_clock.h"
 #include "shell/qt/qt_small_ports.h"
 #include "shell/qt/qt_ui_thread.h"
 #include "shell/qt/qt_windows.h"
+#include "shell/qt/single_instance_qt.h"
+#include "shell/qt/tray_qt.h"
+#include "shell/qt/web_profile.h"
 #include "shell/qt/window_state_store.h"
 
 namespace {
-
-using ardesia::App;
 
 std::string read_resource(const QString& path) {
   QFile file(path);
@@ -46,20 +33,15 @@ std::string read_resource(const QString& path) {
   return file.readAll().toStdString();
 }
 
-std::vector<std::string> arguments_of(const QStringList& list) {
-  std::vector<std::string> arguments;
-  for (const auto& argument : list) arguments.push_back(argument.toStdString());
-  return arguments;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ardesia::Config config = ardesia::build_config();
+  const ardesia::qt::Launch launch = ardesia::qt::this_launch(argc, argv);
   // A second launch hands its arguments to the running app and ends here,
   // before any window or other facility exists.
   ardesia::qt::SingleInstance instance(ardesia::qt::instance_place(config.identifier));
-  switch (instance.claim(ardesia::qt::this_launch(argc, argv))) {
+  switch (instance.claim(launch)) {
     case ardesia::qt::SingleInstance::Role::HandedOver:
       return 0;
     case ardesia::qt::SingleInstance::Role::Unreachable:
@@ -77,81 +59,69 @@ int main(int argc, char** argv) {
 
   config.bridge_script = read_resource(QStringLiteral(":/avvio/bridge.js"));
 
-  const auto running_appimage = ardesia::platform::LinuxInstaller::running_appimage();
-  ardesia::qt::QtPaths paths(config.identifier, running_appimage);
   ardesia::qt::QtClock clock;
   ardesia::qt::QtUiThread ui;
   ardesia::qt::QtOpener opener;
-  const auto app_data = paths.app_data_dir();
+  ardesia::desktop::Desktop desktop = ardesia::desktop::make_desktop(config, ui);
+  const auto app_data = desktop.paths->app_data_dir();
   ardesia::qt::WindowStateStore window_state(
-      app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json")) : QString());
-  auto* profile = ardesia::qt::make_web_profile(paths, &application);
-  auto* scheme_handler = new ardesia::qt::AppSchemeHandler(
-      QByteArray::fromStdString(config.app_scheme), QString::fromStdString(config.app_host),
-      &application);
+      app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json"))
+               : QString());
+  auto* profile = ardesia::qt::make_web_profile(*desktop.paths, &application);
+  auto* scheme_handler =
+      new ardesia::qt::AppSchemeHandler(QByteArray::fromStdString(config.app_scheme),
+                                        QString::fromStdString(config.app_host), &application);
   profile->installUrlSchemeHandler(QByteArray::fromStdString(config.app_scheme), scheme_handler);
   ardesia::qt::QtWindows windows(profile, config.app_scheme, config.app_host, config.site_origin,
                                  &window_state);
-  ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, paths);
-  // What the autostart entry and the link handler start: the AppImage when run from one.
-  const std::filesystem::path program = paths.executable().value_or(std::filesystem::path());
-  auto shortcuts = ardesia::platform::make_global_shortcuts();
+  ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, *desktop.paths);
   ardesia::qt::QtHttp http;
-  ardesia::platform::LinuxInstaller installer(running_appimage);
-  ardesia::platform::NullPackageIdentity package_identity;
-  ardesia::platform::NullStoreUpdates store_updates(ui);
   ardesia::qt::QtTray tray(QApplication::windowIcon());
-  ardesia::platform::LauncherBadge taskbar;
-  ardesia::platform::X11DesktopQuery desktop;
-  ardesia::platform::FreedesktopNotifications notifications;
-  auto autostart = ardesia::platform::make_xdg_autostart(config.product_name, program);
-  ardesia::platform::NullStartupTask startup_task;
-  auto schemes =
-      ardesia::platform::make_xdg_scheme_registration(config.identifier, config.product_name, program);
 
-  App app(std::move(config),
-          ardesia::Ports{.clock = clock,
-                         .ui = ui,
-                         .windows = windows,
-                         .webviews = windows,
-                         .screens = windows,
-                         .opener = opener,
-                         .lifecycle = lifecycle,
-                         .paths = paths,
-                         .shortcuts = *shortcuts,
-                         .http = http,
-                         .installer = installer,
-                         .package_identity = package_identity,
-                         .store_updates = store_updates,
-                         .tray = tray,
-                         .taskbar = taskbar,
-                         .desktop = desktop,
-                         .notifications = notifications,
-                         .autostart = *autostart,
-                         .startup_task = startup_task,
-                         .scheme_registration = *schemes});
+  ardesia::App app(std::move(config),
+                   ardesia::Ports{.clock = clock,
+                                  .ui = ui,
+                                  .windows = windows,
+                                  .webviews = windows,
+                                  .screens = windows,
+                                  .opener = opener,
+                                  .lifecycle = lifecycle,
+                                  .paths = *desktop.paths,
+                                  .shortcuts = *desktop.shortcuts,
+                                  .http = http,
+                                  .installer = *desktop.installer,
+                                  .package_identity = *desktop.package_identity,
+                                  .store_updates = *desktop.store_updates,
+                                  .tray = tray,
+                                  .taskbar = *desktop.taskbar,
+                                  .desktop = *desktop.desktop_query,
+                                  .notifications = *desktop.notifications,
+                                  .autostart = *desktop.autostart,
+                                  .startup_task = *desktop.startup_task,
+                                  .scheme_registration = *desktop.scheme_registration});
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
     return ardesia::answer_page_call(app, {label, url}, command, args);
   });
-  windows.set_event_sink(
-      [&app](const ardesia::shell::WindowEvent& event) { return ardesia::on_window_event(app, event); });
+  windows.set_event_sink([&app](const ardesia::shell::WindowEvent& event) {
+    return ardesia::on_window_event(app, event);
+  });
   // The presence worker runs from here to the end of the process.
   app.presenza.start(ardesia::presence_settings(app.config), clock,
-                     ardesia::platform::make_unix_discord_transport());
+                     ardesia::desktop::make_discord_transport());
   ardesia::barra::install_shortcut_handler(app);
-  if (const auto data = paths.app_data_dir()) {
-    ardesia::platform::install_fatal_signal_record((*data / "ultimo-errore.txt").string(),
-                                                   app.config.version);
+  if (app_data) {
+    ardesia::desktop::install_fatal_record(*app_data / ardesia::kCrashRecordFile,
+                                           app.config.version);
   }
 
-  const std::string error = ardesia::run_setup(app, arguments_of(QApplication::arguments()));
+  const std::string error = ardesia::run_setup(app, launch.arguments);
   if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
   // Later launches are taken only once the app is whole.
   // Like any facility that cannot start, a single instance that cannot hear
   // later launches stops the start: they would otherwise wait and fail unseen.
-  const bool listening = instance.listen([&app](ardesia::qt::Launch launch) {
-    ardesia::on_second_launch(app, launch.arguments, launch.working_dir);
+  const bool listening = instance.listen([&app](ardesia::qt::Launch later) {
+    ardesia::on_second_launch(app, later.arguments, later.working_dir);
   });
   if (!listening) ardesia::fatal_failure("avvio di Ardesia: istanza unica");
   return QApplication::exec();

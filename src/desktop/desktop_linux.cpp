@@ -1,0 +1,48 @@
+#include "desktop/desktop.h"
+
+#include "platform/linux/autostart_linux.h"
+#include "platform/linux/desktop_query_x11.h"
+#include "platform/linux/discord_transport_unix.h"
+#include "platform/linux/fatal_signals_linux.h"
+#include "platform/linux/hotkeys_x11.h"
+#include "platform/linux/installer_linux.h"
+#include "platform/linux/launcher_badge_linux.h"
+#include "platform/linux/notifications_linux.h"
+#include "platform/linux/scheme_registration_linux.h"
+#include "platform/null/package_identity_null.h"
+#include "platform/null/startup_task_null.h"
+#include "platform/null/store_updates_null.h"
+#include "shell/qt/qt_small_ports.h"
+
+namespace ardesia::desktop {
+
+Desktop make_desktop(const Config& config, shell::UiThread& ui) {
+  const auto running_appimage = platform::LinuxInstaller::running_appimage();
+  auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage);
+  // What the autostart entry and the link handler start: the AppImage when run from one.
+  const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
+  return {
+      .paths = std::move(paths),
+      .shortcuts = platform::make_global_shortcuts(),
+      .installer = std::make_unique<platform::LinuxInstaller>(running_appimage),
+      .package_identity = std::make_unique<platform::NullPackageIdentity>(),
+      .store_updates = std::make_unique<platform::NullStoreUpdates>(ui),
+      .taskbar = std::make_unique<platform::LauncherBadge>(),
+      .desktop_query = std::make_unique<platform::X11DesktopQuery>(),
+      .notifications = std::make_unique<platform::FreedesktopNotifications>(),
+      .autostart = platform::make_xdg_autostart(config.product_name, program),
+      .startup_task = std::make_unique<platform::NullStartupTask>(),
+      .scheme_registration =
+          platform::make_xdg_scheme_registration(config.identifier, config.product_name, program),
+  };
+}
+
+std::unique_ptr<shell::DiscordTransport> make_discord_transport() {
+  return platform::make_unix_discord_transport();
+}
+
+void install_fatal_record(const std::filesystem::path& record, const std::string& version) {
+  platform::install_fatal_signal_record(record.string(), version);
+}
+
+}  // namespace ardesia::desktop
