@@ -1,0 +1,266 @@
+#include "fake_discord_pipe.h"
+
+#include <random>
+#include <stdexcept>
+
+namespace ardesia::testing {
+namespace {
+
+using platform::UniqueHandle;
+
+const char* const kReady =
+    R"({"cmd":"DISPATCH","data":{"v":1,"config":{"cdn_host":"cdn.discordapp.com"},)"
+    R"("user":{"id":"1","username":"prova"}},"evt":"READY","nonce":null})";
+
+constexpr DWORD kBufferSize = 64 * 1024;
+constexpr DWORD kWriteBoundMs = 10'000;
+
+std::uint32_t little_endian_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+HANDLE new_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+
+// Writes every byte or gives up: a client that never reads cannot hold the fake.
+void write_all(HANDLE pipe, const std::vector<std::uint8_t>& bytes) {
+  const UniqueHandle event(new_event());
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.get();
+    if (!WriteFile(pipe, bytes.data() + sent, static_cast<DWORD>(bytes.size() - sent), nullptr,
+                   &overlapped) &&
+        GetLastError() != ERROR_IO_PENDING) {
+      return;
+    }
+    if (WaitForSingleObject(event.get(), kWriteBoundMs) != WAIT_OBJECT_0) {
+      CancelIoEx(pipe, &overlapped);
+    }
+    DWORD done = 0;
+    if (!GetOverlappedResult(pipe, &overlapped, &done, TRUE) || done == 0) return;
+    sent += done;
+  }
+}
+
+}  // namespace
+
+TestPipeNames::TestPipeNames() {
+  std::random_device random;
+  base_ = L"ardesia-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+          std::to_wstring(random()) + L"-discord-ipc-";
+}
+
+std::wstring TestPipeNames::server(int number) const {
+  return L"\\\\.\\pipe\\" + base_ + std::to_wstring(number);
+}
+
+std::wstring TestPipeNames::client_prefix() const { return L"\\\\?\\pipe\\" + base_; }
+
+std::vector<std::uint8_t> discord_frame(std::uint32_t opcode, std::string_view payload) {
+  std::vector<std::uint8_t> bytes;
+  for (std::uint32_t value : {opcode, static_cast<std::uint32_t>(payload.size())}) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+  }
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  return bytes;
+}
+
+FakeDiscordPipe::FakeDiscordPipe(const std::wstring& name, Answer answer)
+    : answer_(answer), stop_(new_event()), io_done_(new_event()) {
+  // The first instance of its name, so a leftover from another test cannot answer instead.
+  pipe_ = UniqueHandle(CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, kBufferSize,
+      kBufferSize, 0, nullptr));
+  if (!pipe_.valid() || !stop_.valid() || !io_done_.valid() || !listen()) {
+    throw std::runtime_error("fake Discord pipe cannot listen");
+  }
+  thread_ = std::thread([this] { serve(); });
+}
+
+FakeDiscordPipe::~FakeDiscordPipe() {
+  SetEvent(stop_.get());
+  thread_.join();
+}
+
+// Starts waiting for the next client; one that came first is taken at once.
+bool FakeDiscordPipe::listen() {
+  listen_ = OVERLAPPED{};
+  listen_.hEvent = io_done_.get();
+  ResetEvent(io_done_.get());
+  const bool connected = ConnectNamedPipe(pipe_.get(), &listen_) != FALSE;
+  const DWORD error = GetLastError();
+  client_came_first_ = connected || error == ERROR_PIPE_CONNECTED;
+  return client_came_first_ || error == ERROR_IO_PENDING;
+}
+
+// Waits for the pending operation on io_done_; false when it failed or the
+// fake is stopping (the operation is cancelled first).
+bool FakeDiscordPipe::wait_for(OVERLAPPED& overlapped, DWORD& done) {
+  const HANDLE events[] = {stop_.get(), io_done_.get()};
+  const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+  if (woken != WAIT_OBJECT_0 + 1) CancelIoEx(pipe_.get(), &overlapped);
+  const bool finished = GetOverlappedResult(pipe_.get(), &overlapped, &done, TRUE) != FALSE;
+  return finished && woken == WAIT_OBJECT_0 + 1;
+}
+
+void FakeDiscordPipe::serve() {
+  std::vector<std::uint8_t> chunk(kBufferSize);
+  for (;;) {
+    DWORD done = 0;
+    if (!client_came_first_ && !wait_for(listen_, done)) return;
+    {
+      std::lock_guard lock(mutex_);
+      connected_ = true;
+      ++connections_;
+      buffer_.clear();
+    }
+    changed_.notify_all();
+    bool impersonated = false;
+    for (;;) {
+      OVERLAPPED reading{};
+      reading.hEvent = io_done_.get();
+      ResetEvent(io_done_.get());
+      if (!ReadFile(pipe_.get(), chunk.data(), kBufferSize, nullptr, &reading) &&
+          GetLastError() != ERROR_IO_PENDING) {
+        break;
+      }
+      if (!wait_for(reading, done)) {
+        if (WaitForSingleObject(stop_.get(), 0) == WAIT_OBJECT_0) return;
+        break;
+      }
+      // Impersonation speaks for the sender of the last message read.
+      if (!impersonated) try_impersonating_client();
+      impersonated = true;
+      take(chunk.data(), done);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      connected_ = false;
+      DisconnectNamedPipe(pipe_.get());
+      // Listening again before the hang-up is told, so a client that reconnects
+      // right after it finds the pipe ready.
+      if (!listen()) return;
+      ++hang_ups_;
+    }
+    changed_.notify_all();
+  }
+}
+
+void FakeDiscordPipe::take(const std::uint8_t* bytes, std::size_t size) {
+  std::vector<Frame> complete;
+  {
+    std::lock_guard lock(mutex_);
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    while (buffer_.size() >= 8) {
+      const std::uint32_t length = little_endian_at(buffer_, 4);
+      if (buffer_.size() < 8 + std::size_t{length}) break;
+      complete.push_back(
+          {little_endian_at(buffer_, 0),
+           Json::parse(buffer_.begin() + 8, buffer_.begin() + 8 + length, nullptr, false)});
+      buffer_.erase(buffer_.begin(), buffer_.begin() + 8 + length);
+    }
+    frames_.insert(frames_.end(), complete.begin(), complete.end());
+  }
+  changed_.notify_all();
+  for (const Frame& frame : complete) answer(frame);
+}
+
+void FakeDiscordPipe::answer(const Frame& frame) {
+  if (frame.opcode == 1 && frame.payload.is_object() &&
+      frame.payload.value("cmd", "") == "SET_ACTIVITY") {
+    const Json reply = {{"cmd", "SET_ACTIVITY"},
+                        {"data", frame.payload["args"]["activity"]},
+                        {"evt", nullptr},
+                        {"nonce", frame.payload["nonce"]}};
+    write_all(pipe_.get(), discord_frame(1, reply.dump()));
+    return;
+  }
+  if (frame.opcode != 0) return;
+  switch (answer_) {
+    case Answer::ready:
+      write_all(pipe_.get(), discord_frame(1, kReady));
+      break;
+    case Answer::refuse:
+      write_all(pipe_.get(), discord_frame(2, R"({"code":4000,"message":"Invalid Client ID"})"));
+      break;
+    case Answer::garbage:
+      write_all(pipe_.get(), discord_frame(1, "<html>no</html>"));
+      break;
+    case Answer::oversized: {
+      auto bytes = discord_frame(1, R"({"cmd":"DISPATCH"})");
+      bytes[6] = 0x10;  // declares a megabyte more than it sends
+      write_all(pipe_.get(), bytes);
+      break;
+    }
+    case Answer::silence:
+      break;
+  }
+}
+
+// What a server squatting on Discord's name would try: act as its client.
+void FakeDiscordPipe::try_impersonating_client() {
+  std::optional<SECURITY_IMPERSONATION_LEVEL> level;
+  if (ImpersonateNamedPipeClient(pipe_.get())) {
+    HANDLE raw_token = nullptr;
+    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &raw_token)) {
+      const UniqueHandle token(raw_token);
+      SECURITY_IMPERSONATION_LEVEL found{};
+      DWORD size = 0;
+      if (GetTokenInformation(token.get(), TokenImpersonationLevel, &found, sizeof(found), &size)) {
+        level = found;
+      }
+    }
+    RevertToSelf();
+  }
+  std::lock_guard lock(mutex_);
+  client_token_level_ = level;
+}
+
+bool FakeDiscordPipe::send_raw(const std::vector<std::uint8_t>& bytes) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, kBound, [this] { return connected_; })) return false;
+  write_all(pipe_.get(), bytes);
+  return true;
+}
+
+int FakeDiscordPipe::connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+int FakeDiscordPipe::hang_ups() const {
+  std::lock_guard lock(mutex_);
+  return hang_ups_;
+}
+
+std::vector<FakeDiscordPipe::Frame> FakeDiscordPipe::frames() const {
+  std::lock_guard lock(mutex_);
+  return frames_;
+}
+
+std::optional<SECURITY_IMPERSONATION_LEVEL> FakeDiscordPipe::client_token_level() const {
+  std::lock_guard lock(mutex_);
+  return client_token_level_;
+}
+
+bool FakeDiscordPipe::wait_for_frames(std::size_t count) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, kBound, [&] { return frames_.size() >= count; });
+}
+
+bool FakeDiscordPipe::wait_for_hang_ups(int count) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, kBound, [&] { return hang_ups_ >= count; });
+}
+
+bool FakeDiscordPipe::wait_for_connections(int count) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, kBound, [&] { return connections_ >= count; });
+}
+
+}  // namespace ardesia::testing
