@@ -16,7 +16,8 @@ inline constexpr wchar_t kDiscordPipePrefix[] = L"\\\\?\\pipe\\discord-ipc-";
 
 // The Discord transport over named pipes. Reading and writing each give up
 // after `io_timeout`. A pipe whose server does not run as `member` is closed
-// again and the next number tried, as if it had not opened.
+// again and the next number tried, as if it had not opened; with no member
+// (this process's user could not be read) no server is trusted.
 class WindowsDiscordTransport final : public shell::DiscordTransport {
  public:
   WindowsDiscordTransport(std::wstring pipe_prefix, std::chrono::milliseconds io_timeout,
