@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <memory>
 #include <utility>
 
@@ -43,5 +45,13 @@ struct LocalFreeDeleter {
 };
 template <typename T>
 using LocalMemory = std::unique_ptr<T, LocalFreeDeleter>;
+
+// Owns memory COM or the shell allocated for the caller with CoTaskMemAlloc
+// (SHGetKnownFolderPath) and frees it with CoTaskMemFree.
+struct CoTaskMemFreeDeleter {
+  void operator()(void* memory) const { CoTaskMemFree(memory); }
+};
+template <typename T>
+using CoTaskMemory = std::unique_ptr<T, CoTaskMemFreeDeleter>;
 
 }  // namespace ardesia::platform
