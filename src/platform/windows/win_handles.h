@@ -4,7 +4,10 @@
 
 #include <objbase.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace ardesia::platform {
@@ -36,6 +39,67 @@ class UniqueHandle {
 
  private:
   HANDLE handle_ = nullptr;
+};
+
+// Owns a window and destroys it; must be reset on the thread that made it.
+class UniqueWindow {
+ public:
+  UniqueWindow() = default;
+  explicit UniqueWindow(HWND window) : window_(window) {}
+  ~UniqueWindow() { reset(); }
+  UniqueWindow(const UniqueWindow&) = delete;
+  UniqueWindow& operator=(const UniqueWindow&) = delete;
+  UniqueWindow(UniqueWindow&& other) noexcept : window_(std::exchange(other.window_, nullptr)) {}
+  UniqueWindow& operator=(UniqueWindow&& other) noexcept {
+    if (this != &other) {
+      reset();
+      window_ = std::exchange(other.window_, nullptr);
+    }
+    return *this;
+  }
+
+  HWND get() const { return window_; }
+  bool valid() const { return window_ != nullptr; }
+  void reset() {
+    if (valid()) DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+// A window class registered for this object alone and unregistered with it.
+// The name gets a number of its own, so two owners never share a class and
+// neither can pull it from under the other's windows.
+class WindowClass {
+ public:
+  WindowClass(std::wstring_view prefix, WNDPROC procedure)
+      : name_(std::wstring(prefix) + L"-" + std::to_wstring(next_number())) {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = procedure;
+    description.hInstance = GetModuleHandleW(nullptr);
+    description.lpszClassName = name_.c_str();
+    registered_ = RegisterClassExW(&description) != 0;
+  }
+  ~WindowClass() {
+    if (registered_) UnregisterClassW(name_.c_str(), GetModuleHandleW(nullptr));
+  }
+  WindowClass(const WindowClass&) = delete;
+  WindowClass& operator=(const WindowClass&) = delete;
+
+  bool registered() const { return registered_; }
+  const wchar_t* name() const { return name_.c_str(); }
+
+ private:
+  static unsigned next_number() {
+    static std::atomic<unsigned> counter{0};
+    return ++counter;
+  }
+
+  std::wstring name_;
+  bool registered_ = false;
 };
 
 // Owns memory the system allocated for the caller with LocalAlloc
