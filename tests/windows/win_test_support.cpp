@@ -1,0 +1,80 @@
+#include "win_test_support.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace ardesia::testing {
+
+bool pump_messages_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+ExactWindowClass::ExactWindowClass(std::wstring name) : name_(std::move(name)) {
+  WNDCLASSEXW description{};
+  description.cbSize = sizeof description;
+  description.lpfnWndProc = &DefWindowProcW;
+  description.hInstance = GetModuleHandleW(nullptr);
+  description.lpszClassName = name_.c_str();
+  RegisterClassExW(&description);
+}
+
+ExactWindowClass::~ExactWindowClass() {
+  UnregisterClassW(name_.c_str(), GetModuleHandleW(nullptr));
+}
+
+platform::UniqueWindow make_popup(const wchar_t* class_name, RECT bounds) {
+  return platform::UniqueWindow(CreateWindowExW(WS_EX_TOOLWINDOW, class_name, L"", WS_POPUP,
+                                                bounds.left, bounds.top, bounds.right - bounds.left,
+                                                bounds.bottom - bounds.top, nullptr, nullptr,
+                                                GetModuleHandleW(nullptr), nullptr));
+}
+
+TempFolder::TempFolder()
+    : path_(std::filesystem::temp_directory_path() /
+            (L"ardesia prova \u00F2-" + std::to_wstring(std::random_device{}()))) {
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path beside_test_program(const wchar_t* file_name) {
+  std::wstring own(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size()));
+    if (length < own.size()) {
+      own.resize(length);
+      break;
+    }
+    own.resize(own.size() * 2);
+  }
+  return std::filesystem::path(own).parent_path() / file_name;
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::wstring read_utf16_file(const std::filesystem::path& file) {
+  const std::string bytes = read_bytes(file);
+  std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(text.data(), bytes.data(), text.size() * sizeof(wchar_t));
+  return text;
+}
+
+}  // namespace ardesia::testing

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/windows/win_handles.h"
+
+namespace ardesia::testing {
+
+// Dispatches this thread's messages until `done` holds or `limit` has passed;
+// whether `done` held.
+bool pump_messages_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// A window class under exactly the given name (as the shell's taskbars have),
+// unregistered with this object.
+class ExactWindowClass {
+ public:
+  explicit ExactWindowClass(std::wstring name);
+  ~ExactWindowClass();
+  ExactWindowClass(const ExactWindowClass&) = delete;
+  ExactWindowClass& operator=(const ExactWindowClass&) = delete;
+  const wchar_t* name() const { return name_.c_str(); }
+
+ private:
+  std::wstring name_;
+};
+
+// A top-level popup window of that class on the calling thread, not shown.
+platform::UniqueWindow make_popup(const wchar_t* class_name, RECT bounds);
+
+// A fresh folder under the user's temporary folder, with a space and a
+// non-ASCII letter in its name; removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A program built beside the test program (a helper of these tests).
+std::filesystem::path beside_test_program(const wchar_t* file_name);
+
+std::wstring read_utf16_file(const std::filesystem::path& file);
+std::string read_bytes(const std::filesystem::path& file);
+
+}  // namespace ardesia::testing
