@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct ProtocolCase {
   std::vector<Answer> answers;
   std::optional<std::string> name;
 };
+
+void PrintTo(const ProtocolCase& c, std::ostream* out) { *out << c.what; }
 
 class PackageFamilyNameProtocol : public ::testing::TestWithParam<ProtocolCase> {};
 

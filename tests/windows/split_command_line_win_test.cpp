@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct SplitCase {
   std::wstring line;
   std::vector<std::wstring> arguments;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.what; }
 
 class SplitCommandLine : public ::testing::TestWithParam<SplitCase> {};
 
