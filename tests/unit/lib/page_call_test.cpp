@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "lib/commands.h"
@@ -26,7 +27,9 @@ Json reply_of(testing::AppFixture& f, const Caller& caller, const std::string& c
 TEST(PageCall, AResolvedCommandRepliesOkWithItsValue) {
   testing::AppFixture f;
   const std::string record = "versione 0.5.5 \xC2\xB7 panicked at \"src/x.rs\":1:2";
-  std::ofstream(*f.shell.paths.app_data_dir() / kCrashRecordFile, std::ios::binary) << record;
+  const auto file = *f.shell.paths.app_data_dir() / kCrashRecordFile;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << record;
 
   const Json reply = reply_of(f, kSitePage, "crash_precedente", "{}");
   EXPECT_EQ(reply.value("ok", false), true);
