@@ -65,6 +65,9 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
     app_.ports.installer.install(path, [self = shared_from_this(), file](bool ok) mutable {
       file.reset();
       if (!ok) return self->tell(UpdateNotice::UpdateFailed);
+      if (self->app_.ports.installer.installer_restarts_app()) {
+        return self->app_.ports.lifecycle.exit(0);
+      }
       self->app_.ports.lifecycle.restart();
     });
   }

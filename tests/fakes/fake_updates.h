@@ -44,12 +44,14 @@ class FakeInstaller final : public shell::Installer {
  public:
   std::string update_target() const override { return target; }
   void install(const std::filesystem::path& file, std::function<void(bool ok)> done) override;
+  bool installer_restarts_app() const override { return restarts_app; }
 
   // Completes the oldest pending install.
   void finish(bool ok);
   std::size_t pending() const { return pending_.size(); }
 
   std::string target = "linux-x86_64";
+  bool restarts_app = false;
   // Content of each file handed over, read when it was handed over.
   std::vector<std::string> installed;
 

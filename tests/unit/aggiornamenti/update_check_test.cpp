@@ -134,6 +134,19 @@ TEST_P(UpdateCheck, NewerSignedVersionIsInstalledThenTheAppRestarts) {
   }
 }
 
+TEST_P(UpdateCheck, InstallerThatStartsTheNewVersionItselfHasTheAppExit) {
+  shell.installer.restarts_app = true;
+  reach_download(signer_->sign(kInstaller));
+  shell.http.answer(kInstaller);
+  ASSERT_EQ(shell.installer.installed, std::vector<std::string>{kInstaller});
+  EXPECT_TRUE(shell.lifecycle.exit_codes.empty());
+  shell.installer.finish(true);
+
+  // Exits in order, so its files are free for the installer; no restart of the old version.
+  EXPECT_EQ(shell.lifecycle.exit_codes, std::vector<int>{0});
+  EXPECT_EQ(shell.lifecycle.restarts, 0);
+}
+
 TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
   const std::vector<std::pair<const char*, std::optional<std::string>>> downloads = {
       {"tampered", "#!/bin/sh\necho installer 0.6.1\n"},
