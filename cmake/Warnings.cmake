@@ -17,3 +17,11 @@ function(ardesia_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Qt's inline code uses C-style casts: targets that include Qt headers let
+# them pass (only GCC and Clang have the warning).
+function(ardesia_allow_old_style_casts target)
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE -Wno-old-style-cast)
+  endif()
+endfunction()
