@@ -26,6 +26,8 @@ void send_mouse(DWORD flags) {
 }
 
 TEST(WindowsDesktopQuery, CursorIsWhereItWasPut) {
+  const ardesia::testing::DesktopTurn turn;
+  ASSERT_TRUE(turn.held());
   const WindowsDesktopQuery query;
   for (const POINT target : {POINT{123, 234}, POINT{7, 300}}) {
     ASSERT_TRUE(SetCursorPos(target.x, target.y));
@@ -34,6 +36,8 @@ TEST(WindowsDesktopQuery, CursorIsWhereItWasPut) {
 }
 
 TEST(WindowsDesktopQuery, EachHeldButtonIsReportedInItsPlace) {
+  const ardesia::testing::DesktopTurn turn;
+  ASSERT_TRUE(turn.held());
   const WindowsDesktopQuery query;
   struct Case {
     DWORD down;
@@ -70,6 +74,7 @@ TEST(WindowsDesktopQuery, RectOfAWindowAndOfNoWindow) {
 class TaskbarsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(turn_.held());
     ASSERT_EQ(FindWindowW(L"Shell_SecondaryTrayWnd", nullptr), nullptr);
     primary_ = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (primary_ == nullptr) {
@@ -79,6 +84,8 @@ class TaskbarsTest : public ::testing::Test {
     ASSERT_NE(primary_, nullptr);
   }
 
+  // Top-level windows are the whole desktop's: one test at a time.
+  const ardesia::testing::DesktopTurn turn_;
   const WindowsDesktopQuery query_;
   const ExactWindowClass primary_class_{L"Shell_TrayWnd"};
   const ExactWindowClass secondary_class_{L"Shell_SecondaryTrayWnd"};

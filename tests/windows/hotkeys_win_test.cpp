@@ -53,6 +53,7 @@ void press(std::vector<WORD> modifiers, PhysicalKey key) {
 class WindowsHotkeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(turn_.held());
     shortcuts_->set_handler([this](const Shortcut& shortcut, KeyState state) {
       heard_.push_back({shortcut, state, GetCurrentThreadId()});
     });
@@ -62,6 +63,8 @@ class WindowsHotkeysTest : public ::testing::Test {
     return pump_messages_until([&] { return heard_.size() >= count; });
   }
 
+  // Hot keys and key presses are the whole desktop's: one test at a time.
+  const ardesia::testing::DesktopTurn turn_;
   std::unique_ptr<shell::GlobalShortcuts> shortcuts_ = make_global_shortcuts();
   std::vector<Heard> heard_;
   const DWORD this_thread_ = GetCurrentThreadId();

@@ -21,6 +21,17 @@ bool pump_messages_until(const std::function<bool()>& done, std::chrono::millise
   return true;
 }
 
+DesktopTurn::DesktopTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"ardesia-tests-desktop-turn")) {
+  if (!mutex_.valid()) return;
+  const DWORD waited = WaitForSingleObject(mutex_.get(), 120000);
+  // Abandoned: a test process died holding it, and the turn is ours now.
+  held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+DesktopTurn::~DesktopTurn() {
+  if (held_) ReleaseMutex(mutex_.get());
+}
+
 ExactWindowClass::ExactWindowClass(std::wstring name) : name_(std::move(name)) {
   WNDCLASSEXW description{};
   description.cbSize = sizeof description;

@@ -16,6 +16,22 @@ namespace ardesia::testing {
 bool pump_messages_until(const std::function<bool()>& done,
                          std::chrono::milliseconds limit = std::chrono::seconds(5));
 
+// Tests that press keys, move the mouse or take the foreground share one
+// desktop, also when ctest runs them in parallel processes: each holds this
+// turn (a named mutex) while it runs.
+class DesktopTurn {
+ public:
+  DesktopTurn();
+  ~DesktopTurn();
+  DesktopTurn(const DesktopTurn&) = delete;
+  DesktopTurn& operator=(const DesktopTurn&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  platform::UniqueHandle mutex_;
+  bool held_ = false;
+};
+
 // A window class under exactly the given name (as the shell's taskbars have),
 // unregistered with this object.
 class ExactWindowClass {
