@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "lib/url.h"
+
 namespace ardesia {
 
 // Everything fixed at build time. Tests build their own with their own origin.
@@ -17,7 +19,7 @@ struct Config {
   std::string discord_invite;
   std::string store_product_id;
   // Scheme and host under which the shell serves the embedded pages.
-  std::string app_scheme = "ardesia-app";
+  std::string app_scheme = kAppScheme;
   std::string app_host = "avvio";
   // Text of the bridge script injected at document start into the main window.
   std::string bridge_script;

@@ -27,8 +27,8 @@ bool is_discord_sign_in(const Url& url) {
   return false;
 }
 
-// blob: and data: URLs need not be valid RFC 3986 text, so their scheme is
-// read directly.
+// Read from the text itself, so that a link we do not parse (a host that
+// needs IDNA) still reaches the desktop's browser, which reads it.
 std::string scheme_of(const std::string& text) {
   const auto colon = text.find(':');
   if (colon == std::string::npos) return {};
@@ -43,10 +43,9 @@ std::string scheme_of(const std::string& text) {
 }  // namespace
 
 bool navigation_allowed(const Config& config, const std::string& text) {
-  const std::string scheme = scheme_of(text);
-  if (scheme == "blob" || scheme == "data") return true;
   const auto url = parse_url(text);
   if (!url) return false;
+  if (url->scheme == "blob" || url->scheme == "data") return true;
   if (url->scheme == config.app_scheme) return true;
   if (url->host == config.app_host) return true;
   if (url->scheme == "https" && host_within(url->host, config.site_domain())) return true;

@@ -1,115 +1,95 @@
 #include "lib/url.h"
 
-#include <uriparser/Uri.h>
+#include <charconv>
 
-#include <algorithm>
-#include <memory>
-#include <string_view>
-#include <vector>
+#include "lib/url_encoding.h"
+#include "lib/url_parser.h"
 
 namespace ardesia {
 namespace {
 
-std::string range_text(const UriTextRangeA& range) {
-  if (range.first == nullptr || range.afterLast == nullptr) return {};
-  return std::string(range.first, range.afterLast);
+using url_parts::UrlRecord;
+
+std::string serialised_path(const UrlRecord& record) {
+  if (record.opaque_path) return *record.opaque_path;
+  std::string out;
+  for (const auto& segment : record.path) out += "/" + segment;
+  return out;
 }
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+Url to_url(const UrlRecord& record) {
+  Url url;
+  url.scheme = record.scheme;
+  url.userinfo = record.username;
+  if (!record.password.empty()) url.userinfo += ":" + record.password;
+  url.host = record.host;
+  if (record.port) url.port = std::to_string(*record.port);
+  url.path = serialised_path(record);
+  url.has_query = record.query.has_value();
+  url.query = record.query.value_or("");
+  url.has_fragment = record.fragment.has_value();
+  url.fragment = record.fragment.value_or("");
 
-struct UriDeleter {
-  void operator()(UriUriA* uri) const {
-    uriFreeUriMembersA(uri);
-    delete uri;
+  url.text = url.scheme + ":";
+  if (!record.opaque_path) {
+    url.text += "//";
+    if (!url.userinfo.empty()) url.text += url.userinfo + "@";
+    url.text += url.host;
+    if (!url.port.empty()) url.text += ":" + url.port;
   }
-};
-using UriHandle = std::unique_ptr<UriUriA, UriDeleter>;
-
-// Browsers take these in a URL and send them percent-encoded; a strict
-// RFC 3986 parser refuses them. The backslash stays refused: browsers read it
-// as a slash, so encoding it would read the URL differently from them.
-bool needs_encoding(unsigned char c) {
-  static constexpr std::string_view kRefused = "\"<>^`{|}";
-  return c >= 0x80 || kRefused.find(static_cast<char>(c)) != std::string_view::npos;
+  url.text += url.path;
+  if (url.has_query) url.text += "?" + url.query;
+  if (url.has_fragment) url.text += "#" + url.fragment;
+  return url;
 }
 
-std::string browser_encoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size());
-  for (const unsigned char c : text) {
-    if (needs_encoding(c)) {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 0x0f];
+// RFC 3986's unreserved and sub-delims characters, and the delimiters a path,
+// query or fragment may hold.
+bool allowed_after_host(char c) {
+  static constexpr std::string_view kSymbols = "-._~!$&'()*+,;=:@/?";
+  return url_parts::is_ascii_alpha(c) || url_parts::is_ascii_digit(c) ||
+         kSymbols.find(c) != std::string_view::npos;
+}
+
+std::string strictly_encoded(std::string_view part) {
+  std::string out;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const char c = part[i];
+    const bool escape = c == '%' && url_parts::escaped_byte_at(part, i) >= 0;
+    if (escape || allowed_after_host(c)) {
+      out += c;
     } else {
-      encoded += static_cast<char>(c);
+      out += url_parts::percent_escape(static_cast<unsigned char>(c));
     }
   }
-  return encoded;
+  return out;
 }
 
 }  // namespace
 
 int Url::effective_port() const {
   if (!port.empty()) {
-    if (port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)) return 0;
-    return std::stoi(port);
+    int value = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    return error == std::errc() && end == port.data() + port.size() ? value : 0;
   }
-  if (scheme == "https") return 443;
-  if (scheme == "http") return 80;
-  return 0;
+  return url_parts::default_port(scheme);
 }
 
 std::optional<Url> parse_url(const std::string& text) {
-  // Control characters and spaces never belong in a URL; uriparser would
-  // reject most of them anyway, this keeps the rule obvious.
-  if (std::any_of(text.begin(), text.end(),
-                  [](unsigned char c) { return c <= 0x20 || c == 0x7f; })) {
-    return std::nullopt;
-  }
-  const std::string encoded = browser_encoded(text);
-  UriHandle uri(new UriUriA{});
-  const char* error_pos = nullptr;
-  if (uriParseSingleUriA(uri.get(), encoded.c_str(), &error_pos) != URI_SUCCESS) {
-    return std::nullopt;
-  }
-  if (uri->scheme.first == nullptr) return std::nullopt;
-  uriNormalizeSyntaxA(uri.get());
+  const auto record = url_parts::parse_url_record(text);
+  if (!record) return std::nullopt;
+  return to_url(*record);
+}
 
-  Url url;
-  url.scheme = lower(range_text(uri->scheme));
-  url.userinfo = range_text(uri->userInfo);
-  url.host = lower(range_text(uri->hostText));
-  url.port = range_text(uri->portText);
-  const bool rooted = uri->hostText.first != nullptr || uri->absolutePath;
-  for (const UriPathSegmentA* segment = uri->pathHead; segment != nullptr;
-       segment = segment->next) {
-    if (rooted || segment != uri->pathHead) url.path += "/";
-    url.path += range_text(segment->text);
-  }
-  if (url.path.empty() && (uri->hostText.first != nullptr)) url.path = "/";
-  if (uri->query.first != nullptr) {
-    url.has_query = true;
-    url.query = range_text(uri->query);
-  }
-  url.fragment = range_text(uri->fragment);
-
-  int chars = 0;
-  if (uriToStringCharsRequiredA(uri.get(), &chars) != URI_SUCCESS) return std::nullopt;
-  std::vector<char> buffer(static_cast<std::size_t>(chars) + 1);
-  if (uriToStringA(buffer.data(), uri.get(), chars + 1, nullptr) != URI_SUCCESS) {
-    return std::nullopt;
-  }
-  url.text = buffer.data();
-  if (url.path == "/" && url.text == url.scheme + "://" + range_text(uri->hostText)) {
-    url.text += "/";
-  }
-  return url;
+std::string strict_text(const Url& url) {
+  std::size_t tail = url.path.size();
+  if (url.has_query) tail += 1 + url.query.size();
+  if (url.has_fragment) tail += 1 + url.fragment.size();
+  std::string out = url.text.substr(0, url.text.size() - tail) + strictly_encoded(url.path);
+  if (url.has_query) out += "?" + strictly_encoded(url.query);
+  if (url.has_fragment) out += "#" + strictly_encoded(url.fragment);
+  return out;
 }
 
 bool host_within(const std::string& host, const std::string& domain) {

@@ -27,7 +27,7 @@ Json open_external(App& app, const CommandArgs& args) {
   const std::string text = args.string("url");
   const auto url = parse_url(text);
   if (url && (url->scheme == "https" || url->scheme == "http")) {
-    app.ports.opener.open_url(url->text);
+    app.ports.opener.open_url(strict_text(*url));
   }
   return nullptr;
 }

@@ -204,11 +204,14 @@ TEST(DeepLinks, ALoneLinkOfASecondLaunchIsCarriedOutOnce) {
   }
 }
 
-TEST_F(DeepLinkRoutes, ALoneLinkThatIsNoURLIsLeftToTheScan) {
+TEST_F(DeepLinkRoutes, ALoneLinkIsAnnouncedWhateverFollowsThePrefix) {
   listen_for_deep_links(app);
-  // A port that is no number: not a URL, yet a fine site path.
+  // The engine reads a link of our scheme as all path, so a port that is no
+  // number does not stop it being a URL; it is carried out once, as a site path.
   on_second_launch(app, {"/usr/bin/ardesia", "ardesia://x:y/z"}, "/");
-  EXPECT_EQ(shell.ui.pending(), 0u);
+  EXPECT_EQ(shell.ui.pending(), 1u);
+  EXPECT_TRUE(main_navigations().empty());
+  shell.ui.run_all();
   EXPECT_EQ(main_navigations(), std::vector<std::string>{site("/x:y/z")});
 }
 

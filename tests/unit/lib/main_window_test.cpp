@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExternalCase{"javascript:alert(1)", nullptr},
                       ExternalCase{"file:///etc/passwd", nullptr},
                       ExternalCase{"not a url", nullptr}, ExternalCase{"", nullptr},
-                      ExternalCase{"https://exa mple.org/", nullptr},
+                      // Read as the engine reads it, which takes a space in a host.
+                      ExternalCase{"https://exa mple.org/", "https://exa%20mple.org/"},
                       // What browsers leave unencoded in an href is taken and encoded.
                       ExternalCase{"https://fonts.example/css?family=Roboto|Open+Sans",
                                    "https://fonts.example/css?family=Roboto%7COpen+Sans"},
@@ -169,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ExternalCase{"https://example.org/utente/Niccol\xC3\xB2",
                                    "https://example.org/utente/Niccol%C3%B2"},
                       // A backslash is a slash to a browser: never read another way.
-                      ExternalCase{"https://example.org\\@evil.example/", nullptr}));
+                      ExternalCase{"https://example.org\\@evil.example/",
+                                   "https://example.org/@evil.example/"},
+                      ExternalCase{"https://example.org/a%zz#b#c|",
+                                   "https://example.org/a%25zz#b%23c%7C"}));
 
 }  // namespace
 }  // namespace ardesia

@@ -43,10 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"https://www.ardesia.example.evil.com/", Outcome::ToBrowser},
         NavigationCase{"https://evilardesia.example/", Outcome::ToBrowser},
         NavigationCase{"https://www.ardesia.example@evil.com/", Outcome::ToBrowser},
+        NavigationCase{"https://evil.com\\@www.ardesia.example/", Outcome::ToBrowser},
+        NavigationCase{"https://www.ardesia.example\\@evil.com/", Outcome::Inside},
+        NavigationCase{"https://ardesia.example%2Eevil.com/", Outcome::ToBrowser},
+        NavigationCase{"https://ardesia.exam\tple/x", Outcome::Inside},
+        NavigationCase{"https:ardesia.example/x", Outcome::Inside},
+        // Hosts that need IDNA are not ours; the desktop's browser reads them.
+        NavigationCase{"https://xn--ardesia-9za.example/", Outcome::ToBrowser},
+        NavigationCase{"https://ardesia\357\274\216example/", Outcome::ToBrowser},
         NavigationCase{"https://discord.com/oauth2/authorize?x=1", Outcome::Inside},
         NavigationCase{"https://discord.com/login-x", Outcome::Inside},
         NavigationCase{"https://canary.discord.com/api/oauth2/token", Outcome::Inside},
         NavigationCase{"https://discord.com/channels/1", Outcome::ToBrowser},
+        NavigationCase{"https://discord.com/%6Fauth2/authorize", Outcome::Inside},
+        NavigationCase{"https://discord.com/login/../channels/1", Outcome::ToBrowser},
         NavigationCase{"http://discord.com/oauth2/authorize", Outcome::ToBrowser},
         NavigationCase{"https://discord.com.evil.com/oauth2", Outcome::ToBrowser},
         NavigationCase{"blob:https://www.ardesia.example/1234", Outcome::Inside},
@@ -57,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"javascript:alert(1)", Outcome::Dropped},
         NavigationCase{"file:///etc/passwd", Outcome::Dropped},
         NavigationCase{"smb://server/condivisa/x.desktop", Outcome::Dropped},
-        NavigationCase{"steam://run/1", Outcome::Dropped}));
+        NavigationCase{"steam://run/1", Outcome::Dropped},
+        // Only web URLs have a host: these do not name the embedded pages' one.
+        NavigationCase{"steam://avvio/run", Outcome::Dropped},
+        NavigationCase{"ardesia://avvio/x", Outcome::Dropped}));
 
 }  // namespace
 }  // namespace ardesia
