@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git ca-certificates \
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools \
   qt6-webchannel-dev libqt6webenginecore6-bin libqt6svg6 libgl-dev \
-  nlohmann-json3-dev liburiparser-dev libsodium-dev libutf8proc-dev libx11-dev libxcb1-dev \
+  nlohmann-json3-dev libsodium-dev libutf8proc-dev libx11-dev libxcb1-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
   minisign python3 python3-websocket python3-xlib python3-jeepney fonts-dejavu-core imagemagick \
