@@ -53,6 +53,8 @@ struct LaunchCase {
   std::vector<std::string> arguments;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* out) { *out << c.what; }
+
 class LaunchArguments : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(LaunchArguments, AreReadAsWindowsWroteThemInUtf8) {

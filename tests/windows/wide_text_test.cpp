@@ -11,6 +11,8 @@ struct TextCase {
   std::wstring wide;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.what; }
+
 class WideText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(WideText, ConvertsBothWays) {

@@ -54,6 +54,8 @@ struct RejectedCase {
   std::string named;  // the rejection text names it
 };
 
+void PrintTo(const RejectedCase& c, std::ostream* out) { *out << c.what; }
+
 class RejectedPageCall : public ::testing::TestWithParam<RejectedCase> {};
 
 TEST_P(RejectedPageCall, RepliesNotOkWithTheReasonAndHasNoEffect) {
