@@ -45,7 +45,7 @@ void QtLifecycle::exit(int code) {
 void QtLifecycle::restart() {
   QStringList arguments = QCoreApplication::arguments();
   const auto executable = paths_.executable();
-  const QString program = executable ? QString::fromStdString(executable->string())
+  const QString program = executable ? QString::fromStdString(utf8_from_path(*executable))
                                      : QCoreApplication::applicationFilePath();
   if (!arguments.isEmpty()) arguments.removeFirst();
   // The new process waits on the single-instance lock until this one is gone.
