@@ -4,6 +4,7 @@
 #include "platform/linux/desktop_query_x11.h"
 #include "platform/linux/discord_transport_unix.h"
 #include "platform/linux/fatal_signals_linux.h"
+#include "platform/linux/full_screen_x11.h"
 #include "platform/linux/hotkeys_x11.h"
 #include "platform/linux/installer_linux.h"
 #include "platform/linux/launcher_badge_linux.h"
@@ -21,6 +22,7 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
   auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage);
   // What the autostart entry and the link handler start: the AppImage when run from one.
   const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
+  auto full_screen = std::make_shared<platform::X11FullScreenCheck>();
   return {
       .paths = std::move(paths),
       .shortcuts = platform::make_global_shortcuts(),
@@ -29,7 +31,9 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
       .store_updates = std::make_unique<platform::NullStoreUpdates>(ui),
       .taskbar = std::make_unique<platform::LauncherBadge>(),
       .desktop_query = std::make_unique<platform::X11DesktopQuery>(),
-      .notifications = std::make_unique<platform::FreedesktopNotifications>(),
+      .notifications = std::make_unique<platform::FreedesktopNotifications>(
+          QDBusConnection::sessionBus(),
+          [full_screen] { return full_screen->another_program_full_screen(); }),
       .autostart = platform::make_xdg_autostart(config.product_name, program),
       .startup_task = std::make_unique<platform::NullStartupTask>(),
       .scheme_registration =

@@ -5,53 +5,16 @@
 
 #include <algorithm>
 
+#include "platform/linux/x11_properties.h"
+
 namespace ardesia::platform {
 namespace {
 
+using x11::IgnoredErrors;
+using x11::list_property;
+using x11::XFreeDeleter;
+
 constexpr std::size_t kMaxTaskbars = 9;
-
-int ignore_error(Display*, XErrorEvent*) { return 0; }
-
-// Windows may vanish between two requests; Xlib's default handler would end
-// the process on the resulting BadWindow, so errors are dropped meanwhile.
-class IgnoredErrors {
- public:
-  explicit IgnoredErrors(Display* display)
-      : display_(display), previous_(XSetErrorHandler(&ignore_error)) {}
-  ~IgnoredErrors() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
-  IgnoredErrors(const IgnoredErrors&) = delete;
-  IgnoredErrors& operator=(const IgnoredErrors&) = delete;
-
- private:
-  Display* display_;
-  XErrorHandler previous_;
-};
-
-struct XFreeDeleter {
-  void operator()(void* data) const {
-    if (data != nullptr) XFree(data);
-  }
-};
-
-// A property holding a list of 32-bit items (windows or atoms), which Xlib
-// hands over as longs.
-std::vector<unsigned long> list_property(Display* display, Window window, Atom property,
-                                         Atom type) {
-  Atom actual_type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* raw = nullptr;
-  const int status = XGetWindowProperty(display, window, property, 0, 4096, False, type,
-                                        &actual_type, &format, &count, &remaining, &raw);
-  std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
-  if (status != Success || actual_type != type || format != 32 || !data) return {};
-  const auto* items = reinterpret_cast<const unsigned long*>(data.get());
-  return {items, items + count};
-}
 
 // The client list of the window manager, else every top-level window.
 std::vector<unsigned long> top_level_windows(Display* display, Window root) {

@@ -143,7 +143,8 @@ QDBusConnection NotificationDesktop::connect() {
 }
 
 QString NotificationDesktop::notify_call(const QString& title) {
-  const QString summary = "string \"\" string \"" + title + "\" ";
+  // The icon comes before the title, the body after it.
+  const QString summary = "string \"it.ardesia.desktop\" string \"" + title + "\" ";
   QString found;
   wait_for([&] {
     for (const auto& block : QString::fromUtf8(monitor_output_).split("method call ")) {
@@ -166,7 +167,20 @@ bool NotificationDesktop::dunstctl(const QStringList& arguments) {
 
 bool NotificationDesktop::choose_action(const QString& title, const QString& key) {
   write_file("want", ("(" + title + ") [\n," + key + "]\n").toUtf8());
-  return dunstctl({"context"});
+  // The app hands notifications over without waiting, so the server may not
+  // hold this one yet: open the menu again until it lists it.
+  const QString listed = "(" + title + ")";
+  bool chosen = false;
+  return wait_for(
+      [&] {
+        if (chosen) return true;
+        QFile::remove(path("menu"));
+        if (!dunstctl({"context"})) return false;
+        wait_for([&] { return QFile::exists(path("menu")); }, 2000);
+        chosen = last_menu().contains(listed);
+        return chosen;
+      },
+      kStartBoundMs);
 }
 
 QString NotificationDesktop::last_menu() const {

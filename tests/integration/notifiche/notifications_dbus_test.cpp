@@ -57,21 +57,22 @@ class NotificationsDbusTest : public ::testing::Test {
   }
 
   static NotificationDesktop* desktop_;
-  FreedesktopNotifications backend_{QStringLiteral("it.ardesia.desktop"), desktop_->connect()};
+  FreedesktopNotifications backend_{desktop_->connect()};
 };
 
 NotificationDesktop* NotificationsDbusTest::desktop_ = nullptr;
 
-TEST_F(NotificationsDbusTest, ToastCarriesItsButtonsAndTheAppsDesktopEntry) {
+TEST_F(NotificationsDbusTest, ToastCarriesItsButtonsTheAppsIconAndDesktopEntry) {
   Activations activations;
   auto shown = backend_.show_toast(toast("Bottoni"), activations.handler());
   ASSERT_NE(shown, nullptr);
   const QString notify = desktop_->notify_call("Bottoni");
   EXPECT_TRUE(
-      notify.contains(R"(string "Ardesia" uint32 0 string "" string "Bottoni" string "Testo")"))
+      notify.contains(R"(string "Ardesia" uint32 0 string "it.ardesia.desktop" string "Bottoni" )"
+                      R"(string "Testo")"))
       << notify.toStdString();
   EXPECT_TRUE(notify.contains(
-      R"(array [ string "default" string "Apri" string "apri" string "Apri" string "letta:42" )"
+      R"(array [ string "default" string "" string "apri" string "Apri" string "letta:42" )"
       R"(string "Segna come letta" string "dopo" string "Tra un'ora" ])"))
       << notify.toStdString();
   EXPECT_TRUE(notify.contains(
@@ -106,7 +107,9 @@ TEST_F(NotificationsDbusTest, SoundBecomesANamedSoundOrSilence) {
   }
 }
 
-TEST_F(NotificationsDbusTest, BodyMarkupIsEscapedAndNulDropped) {
+// This dunst shows the body as plain text (it does not offer "body-markup"),
+// so the body goes as it is; only NUL, which D-Bus cannot carry, is dropped.
+TEST_F(NotificationsDbusTest, BodyGoesAsTheServerReadsItAndNulIsDropped) {
   Activations ignored;
   auto shown = backend_.show_toast(
       [] {
@@ -117,7 +120,7 @@ TEST_F(NotificationsDbusTest, BodyMarkupIsEscapedAndNulDropped) {
       ignored.handler());
   ASSERT_NE(shown, nullptr);
   const QString notify = desktop_->notify_call("<b>Titolo</b>");
-  EXPECT_TRUE(notify.contains(R"(string "<b>Titolo</b>" string "a &amp; b &lt;i&gt;x&lt;/i&gt;!")"))
+  EXPECT_TRUE(notify.contains(R"(string "<b>Titolo</b>" string "a & b <i>x</i>!")"))
       << notify.toStdString();
 }
 
@@ -150,8 +153,12 @@ TEST_F(NotificationsDbusTest, BodyClickThroughTheServersDefaultAction) {
   Activations activations;
   auto shown = backend_.show_toast(toast("Clic"), activations.handler());
   ASSERT_NE(shown, nullptr);
-  ASSERT_TRUE(desktop_->dunstctl({"action", "0"}));
-  ASSERT_TRUE(wait_for([&] { return !activations.arguments.empty(); }));
+  // The server gets the toast a moment after show_toast returns: click until
+  // it holds it (a click with nothing shown does nothing).
+  ASSERT_TRUE(wait_for([&] {
+    if (activations.arguments.empty()) desktop_->dunstctl({"action", "0"});
+    return !activations.arguments.empty();
+  }));
   EXPECT_EQ(activations.arguments, std::vector<std::string>{""});
 }
 
@@ -192,32 +199,43 @@ TEST_F(NotificationsDbusTest, PlainNotificationHasNoActionsAndNoSound) {
   EXPECT_TRUE(backend_.show_plain("Semplice", "a < b"));
   const QString notify = desktop_->notify_call("Semplice");
   EXPECT_TRUE(notify.contains(
-      R"(string "Semplice" string "a &lt; b" array [ ] array [ dict entry( string "desktop-entry")"))
+      R"(string "Semplice" string "a < b" array [ ] array [ dict entry( string "desktop-entry")"))
       << notify.toStdString();
   EXPECT_FALSE(notify.contains("sound")) << notify.toStdString();
 }
 
-TEST_F(NotificationsDbusTest, BusyWhileTheServerIsPaused) {
-  EXPECT_FALSE(backend_.is_busy());
+// Do not disturb is the member's choice to the server: the notification is
+// handed over all the same, and the server keeps or hides it.
+TEST_F(NotificationsDbusTest, DoNotDisturbIsNotBusyAndTheServerGetsTheToast) {
   ASSERT_TRUE(desktop_->dunstctl({"set-paused", "true"}));
-  EXPECT_TRUE(backend_.is_busy());
-  ASSERT_TRUE(desktop_->dunstctl({"set-paused", "false"}));
   EXPECT_FALSE(backend_.is_busy());
+  Activations ignored;
+  auto shown = backend_.show_toast(toast("In pausa"), ignored.handler());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(desktop_->notify_call("In pausa").contains("member=Notify"));
+}
+
+TEST_F(NotificationsDbusTest, BusyIsTheFullScreenCheckAlone) {
+  for (const bool full_screen : {false, true}) {
+    FreedesktopNotifications backend(desktop_->connect(), [full_screen] { return full_screen; });
+    EXPECT_EQ(backend.is_busy(), full_screen);
+  }
 }
 
 TEST(NotificationsWithoutServerTest, EverythingFailsQuietly) {
   NotificationDesktop bare(/*with_server=*/false);
   ASSERT_EQ(bare.error(), QString());
-  FreedesktopNotifications backend(QStringLiteral("it.ardesia.desktop"), bare.connect());
+  FreedesktopNotifications backend(bare.connect());
   Activations activations;
+  // The first try finds nobody; from then on nothing more is sent.
+  auto first = backend.show_toast(toast("Nessuno"), activations.handler());
+  EXPECT_TRUE(wait_for([&] { return !backend.show_plain("Nessuno", "x"); }));
   EXPECT_EQ(backend.show_toast(toast("Nessuno"), activations.handler()), nullptr);
-  EXPECT_FALSE(backend.show_plain("Nessuno", "x"));
   EXPECT_FALSE(backend.is_busy());
+  EXPECT_TRUE(activations.arguments.empty());
 
-  FreedesktopNotifications unconnected(
-      QStringLiteral("it.ardesia.desktop"),
-      QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                    QStringLiteral("ardesia-test-nobus")));
+  FreedesktopNotifications unconnected(QDBusConnection::connectToBus(
+      QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("ardesia-test-nobus")));
   EXPECT_EQ(unconnected.show_toast(toast("Nessuno"), activations.handler()), nullptr);
   EXPECT_FALSE(unconnected.show_plain("Nessuno", "x"));
   EXPECT_FALSE(unconnected.is_busy());
