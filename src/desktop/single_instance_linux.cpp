@@ -18,8 +18,9 @@ InstancePlace instance_place(const std::string& identifier) {
 
 Launch this_launch(int argc, char** argv) { return launch_here({argv, argv + argc}); }
 
-// The window manager judges the instance's own request to come forward;
-// there is nothing a later launch could lend it.
-void before_hand_over(const QLocalSocket&) {}
+// The socket lies in the member's own folder (see above), and the window
+// manager judges the instance's own request to come forward: there is
+// nothing to check or lend.
+bool ready_to_hand_over(const QLocalSocket&) { return true; }
 
 }  // namespace ardesia::qt

@@ -151,7 +151,7 @@ SingleInstance::Handover SingleInstance::hand_over(const QByteArray& frame,
   QLocalSocket socket;
   socket.connectToServer(place_.server_name);
   if (!socket.waitForConnected(remaining_ms(deadline))) return Handover::NoServer;
-  before_hand_over(socket);
+  if (!ready_to_hand_over(socket)) return Handover::Refused;
   socket.write(frame);
   while (socket.bytesToWrite() > 0) {
     if (!socket.waitForBytesWritten(remaining_ms(deadline))) {

@@ -81,8 +81,8 @@ Launch launch_here(std::vector<std::string> arguments);
 InstancePlace instance_place(const std::string& identifier);
 // the arguments and working directory of this process, before Qt has parsed anything;
 Launch this_launch(int argc, char** argv);
-// what a later launch does once it has reached the running instance, before it
-// hands its launch over.
-void before_hand_over(const QLocalSocket& connection);
+// whether the server a later launch has reached is the member's own instance,
+// preparing it to take the launch (the launch is refused to any other).
+bool ready_to_hand_over(const QLocalSocket& connection);
 
 }  // namespace ardesia::qt
