@@ -12,5 +12,7 @@ function(ardesia_platform_sources out_var)
        ${PROJECT_SOURCE_DIR}/src/platform/${ARDESIA_PLATFORM_DIR}/*.h
        ${PROJECT_SOURCE_DIR}/src/platform/null/*.cpp
        ${PROJECT_SOURCE_DIR}/src/platform/null/*.h)
+  # The private-files layer goes into the application layer's own library.
+  list(FILTER _sources EXCLUDE REGEX "/private_files_[a-z]+\\.cpp$")
   set(${out_var} ${_sources} PARENT_SCOPE)
 endfunction()

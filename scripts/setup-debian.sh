@@ -13,5 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
   minisign python3 python3-websocket python3-xlib python3-jeepney fonts-dejavu-core imagemagick \
-  libglib2.0-bin xdg-utils \
+  libglib2.0-bin xdg-utils clang-14 libclang-rt-14-dev \
   >/dev/null

@@ -12,6 +12,8 @@ ctest -L unit --output-on-failure --timeout 120 -j "$(nproc)"
 cd ..
 echo "== windows"
 bash scripts/test-windows.sh
+echo "== fuzz"
+FUZZ_SECONDS=20 bash tests/fuzz/run.sh
 cd build
 echo "== pages"
 QT_QPA_PLATFORM=offscreen ctest -L pages --output-on-failure --timeout 180 --no-tests=ignore

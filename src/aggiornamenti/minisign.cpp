@@ -123,6 +123,19 @@ std::optional<MinisignSignature> parse_minisign_signature(std::string_view base6
   return signature;
 }
 
+std::optional<std::string> trusted_comment_field(std::string_view comment, std::string_view key) {
+  while (!comment.empty()) {
+    const auto tab = comment.find('\t');
+    const std::string_view field = comment.substr(0, tab);
+    if (field.size() > key.size() && field.starts_with(key) && field[key.size()] == ':') {
+      return std::string(field.substr(key.size() + 1));
+    }
+    if (tab == std::string_view::npos) break;
+    comment.remove_prefix(tab + 1);
+  }
+  return std::nullopt;
+}
+
 bool verify_minisign(std::string_view data, const MinisignPublicKey& key,
                      const MinisignSignature& signature) {
   if (!ensure_sodium()) return false;

@@ -32,6 +32,10 @@ struct MinisignSignature {
 std::optional<MinisignPublicKey> parse_minisign_public_key(std::string_view base64_of_file);
 std::optional<MinisignSignature> parse_minisign_signature(std::string_view base64_of_file);
 
+// The value of one "key:value" field of a trusted comment, whose fields are
+// separated by tabs ("timestamp:1765000000\tfile:x\tversion:0.6.0").
+std::optional<std::string> trusted_comment_field(std::string_view comment, std::string_view key);
+
 // True only when the key ids match, the data signature holds and the trusted
 // comment's global signature holds.
 bool verify_minisign(std::string_view data, const MinisignPublicKey& key,

@@ -14,4 +14,9 @@ namespace ardesia::aggiornamenti {
 // without a working updater configuration.
 void update_check(App& app, bool manual);
 
+// At start, direct-download edition: when the last install from a manifest
+// left an older version running, the member is told once; from then on the
+// checks install nothing until a newer version runs.
+void tell_if_update_did_not_take(App& app);
+
 }  // namespace ardesia::aggiornamenti

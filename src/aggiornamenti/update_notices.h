@@ -8,11 +8,12 @@
 namespace ardesia::aggiornamenti {
 
 // What the updater tells the member.
-enum class UpdateNotice { CheckFailed, UpToDate, Updating, UpdateFailed };
+enum class UpdateNotice { CheckFailed, UpToDate, Updating, UpdateFailed, DidNotTake };
 
 // The notification for `notice`, or nothing when the notice is only for checks
 // the member asked for and this one was scheduled. `version` is the running
-// version for UpToDate and the new one for Updating.
+// version for UpToDate, the new one for Updating and the one installed for
+// DidNotTake.
 std::optional<notifiche::Notification> update_notification(UpdateNotice notice, bool manual,
                                                            const std::string& version);
 

@@ -23,6 +23,9 @@ void start_update_services(App& app) {
   }
 }
 
-void start_update_schedule(App& app) { schedule_update_check(app, kFirstUpdateCheckMs); }
+void start_update_schedule(App& app) {
+  tell_if_update_did_not_take(app);
+  schedule_update_check(app, kFirstUpdateCheckMs);
+}
 
 }  // namespace ardesia::aggiornamenti

@@ -12,6 +12,9 @@ struct UpdateState {
   // The Store has a newer version waiting. Written only by the Store check;
   // stays false in the direct-download edition.
   std::atomic<bool> store_update{false};
+  // A check is downloading or installing an update; another one that finds
+  // an update meanwhile leaves it alone.
+  std::atomic<bool> installing{false};
   // Package identity, read once per process (see edition.h).
   std::once_flag identity_once;
   std::optional<std::string> identity;

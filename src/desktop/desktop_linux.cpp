@@ -9,6 +9,7 @@
 #include "platform/linux/installer_linux.h"
 #include "platform/linux/launcher_badge_linux.h"
 #include "platform/linux/notifications_linux.h"
+#include "platform/linux/runtime_dir_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
 #include "platform/null/package_identity_null.h"
 #include "platform/null/startup_task_null.h"
@@ -19,7 +20,8 @@ namespace ardesia::desktop {
 
 Desktop make_desktop(const Config& config, shell::UiThread& ui) {
   const auto running_appimage = platform::LinuxInstaller::running_appimage();
-  auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage);
+  auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage,
+                                             platform::private_runtime_dir());
   // What the autostart entry and the link handler start: the AppImage when run from one.
   const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
   auto full_screen = std::make_shared<platform::X11FullScreenCheck>();

@@ -1,18 +1,36 @@
 #include <unistd.h>
 
-#include <QStandardPaths>
+#include <string>
 
+#include "lib/path_text.h"
+#include "lib/private_files.h"
+#include "platform/linux/runtime_dir_linux.h"
+#include "shell/qt/qt_small_ports.h"
 #include "shell/qt/single_instance_qt.h"
 
 namespace ardesia::qt {
+namespace {
 
-// Both live in the user's private runtime folder ($XDG_RUNTIME_DIR, or a
-// private folder Qt makes under /tmp); the user id in the names keeps users
-// apart even where that folder is shared.
+constexpr const char* kInstanceFolder = "istanza";
+
+}  // namespace
+
+// Both live in the member's private runtime folder, or where there is no
+// usable one (su, some display managers) in a private folder under the app
+// data folder; the user id in the names keeps users apart all the same.
 InstancePlace instance_place(const std::string& identifier) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  const QString base = folder + "/" + QString::fromStdString(identifier) + "-" +
-                       QString::number(static_cast<qulonglong>(::getuid()));
+  auto folder = platform::private_runtime_dir();
+  if (!folder) {
+    const auto app_data = QtPaths(identifier, std::nullopt).app_data_dir();
+    if (app_data && make_private_folder(*app_data / kInstanceFolder) &&
+        platform::is_private_folder(*app_data / kInstanceFolder)) {
+      folder = *app_data / kInstanceFolder;
+    }
+  }
+  // Nowhere private at all: the temporary folder, with the user id in the names.
+  const QString base = QString::fromStdString(
+      utf8_from_path(folder.value_or(std::filesystem::temp_directory_path()) /
+                     (identifier + "-" + std::to_string(::getuid()))));
   return {base + ".lock", base + ".sock"};
 }
 

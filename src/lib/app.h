@@ -8,6 +8,7 @@
 #include "lib/last_page.h"
 #include "lib/ports.h"
 #include "lib/sign_in_start.h"
+#include "lib/top_documents.h"
 #include "media/media_state.h"
 #include "menu/quick_menu_state.h"
 #include "notifiche/notifiche_state.h"
@@ -28,6 +29,7 @@ class App {
   Ports ports;
 
   MainWindowState main_window;
+  TopDocuments top_documents;
   LastPage last_page;
   media::MediaState media;
   Presenza presenza;

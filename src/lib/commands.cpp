@@ -93,6 +93,13 @@ CommandOutcome dispatch_command(App& app, const Caller& caller, const std::strin
   if (!caller_matches(app.config, row->caller, caller)) {
     return {CommandOutcome::Kind::Refused, nullptr, name + " not allowed"};
   }
+  if (!app.top_documents.settled(caller)) {
+    return {CommandOutcome::Kind::Refused, nullptr, name + " not allowed while a page loads"};
+  }
+  // Arguments that are not one JSON object are a bad call, never "no arguments".
+  if (!args.is_object()) {
+    return {CommandOutcome::Kind::BadArgument, nullptr, name + ": arguments are not an object"};
+  }
   try {
     const CommandArgs reader(name, args);
     return {CommandOutcome::Kind::Resolved, row->handler(app, reader), {}};
@@ -103,8 +110,7 @@ CommandOutcome dispatch_command(App& app, const Caller& caller, const std::strin
 
 std::string answer_page_call(App& app, const Caller& caller, const std::string& name,
                              const std::string& args_text) {
-  Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) args = Json::object();
+  const Json args = Json::parse(args_text, nullptr, /*allow_exceptions=*/false);
   const auto outcome = dispatch_command(app, caller, name, args);
   Json reply;
   if (outcome.kind == CommandOutcome::Kind::Resolved) {

@@ -9,8 +9,9 @@ namespace ardesia {
 
 class App;
 
-// Who is calling: the window and the address of its top document at the
-// moment of the call.
+// Who is calling: the window and the committed address of its top document
+// (the document that runs, not a destination still loading) at the moment of
+// the call.
 struct Caller {
   std::string window_label;
   std::string page_url;
@@ -33,7 +34,7 @@ CommandOutcome dispatch_command(App& app, const Caller& caller, const std::strin
 // A page call as the page API delivers it, with its arguments as JSON text,
 // answered with the reply envelope: {"ok":true,"value":…} when the command
 // resolved, {"ok":false,"error":"…"} when it was rejected. Arguments that are
-// not JSON count as none.
+// not one JSON object reject the call.
 std::string answer_page_call(App& app, const Caller& caller, const std::string& name,
                              const std::string& args_text);
 

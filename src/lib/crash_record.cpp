@@ -9,6 +9,8 @@ std::string format_crash_record(std::string_view version, const FailureSite& sit
   std::string message = "panicked at " + site.file + ":" + std::to_string(site.line) + ":" +
                         std::to_string(site.column);
   if (text) message += ":\n" + *text;
+  // The site is handed only valid UTF-8; a record that was not could never be taken.
+  message = repair_utf8(message);
   // The record names the build's target, whatever the running system.
   return "versione " + std::string(version) + " · windows x86_64 · " + first_chars(message, 1200);
 }

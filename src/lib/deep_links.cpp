@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "aggiornamenti/edition.h"
 #include "lib/app.h"
@@ -54,6 +55,14 @@ void open_deep_link(App& app, std::string_view text) {
   // No decoding: a query or fragment stays part of the path. The leading "/"
   // closes the origin's authority, so no rest can name another host.
   navigate_main(app, "/" + std::string(rest));
+}
+
+std::vector<std::string> restart_arguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> kept;
+  std::ranges::copy_if(arguments, std::back_inserter(kept), [](const std::string& argument) {
+    return !argument.starts_with(kLinkPrefix);
+  });
+  return kept;
 }
 
 std::optional<std::size_t> first_link_argument(const std::vector<std::string>& arguments) {

@@ -27,6 +27,10 @@ void open_deep_link(App& app, std::string_view text);
 // Index of the first argument (program path included) that carries the link prefix.
 std::optional<std::size_t> first_link_argument(const std::vector<std::string>& arguments);
 
+// The arguments a restart starts the program with: the launch's options
+// without its links, which were carried out once already.
+std::vector<std::string> restart_arguments(const std::vector<std::string>& arguments);
+
 // First launch: carries out the first link among the process's arguments.
 void open_launch_link(App& app, const std::vector<std::string>& arguments);
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
 #include "lib/app_files.h"
 #include "lib/crash_record.h"
@@ -18,10 +17,7 @@ std::string g_version;
 
 void write_record(const FailureSite& site, const std::optional<std::string>& text) {
   if (g_record_file.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(g_record_file.parent_path(), ignored);
-  std::ofstream out(g_record_file, std::ios::binary | std::ios::trunc);
-  out << format_crash_record(g_version, site, text);
+  write_file_atomically(g_record_file, format_crash_record(g_version, site, text));
 }
 
 [[noreturn]] void on_terminate() {

@@ -46,8 +46,9 @@ bool navigation_allowed(const Config& config, const std::string& text) {
   const auto url = parse_url(text);
   if (!url) return false;
   if (url->scheme == "blob" || url->scheme == "data") return true;
-  if (url->scheme == config.app_scheme) return true;
-  if (url->host == config.app_host) return true;
+  // The embedded pages by scheme and host together: the host alone under
+  // http would be a single-label name that the local network resolves.
+  if (url->scheme == config.app_scheme && url->host == config.app_host) return true;
   if (url->scheme == "https" && host_within(url->host, config.site_domain())) return true;
   return is_discord_sign_in(*url);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "aggiornamenti/update_services.h"
+#include "barra/jump_list.h"
 #include "barra/shortcuts.h"
+#include "barra/thumb_bar.h"
 #include "lib/app.h"
 #include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
@@ -26,6 +28,8 @@ std::string run_setup(App& app, const std::vector<std::string>& arguments) {
   if (!app.ports.windows.create(main_window_spec(app, last_page, hidden_start(arguments)))) {
     return "finestra principale";
   }
+  barra::setup_jump_list(app);
+  barra::setup_thumb_bar(app);
   open_launch_link(app, arguments);
   barra::register_global_shortcuts(app);
   register_link_scheme(app);

@@ -46,7 +46,7 @@ void check_updates(App& app, std::string_view, std::string_view) {
 // Reloads the site home where the member left the window, hidden or not.
 void reload_site(App& app, std::string_view, std::string_view) {
   if (app.ports.windows.exists(labels::kMain)) {
-    app.ports.webviews.navigate(labels::kMain, app.config.site_home());
+    load_in_window(app, labels::kMain, app.config.site_home());
   }
 }
 

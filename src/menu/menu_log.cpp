@@ -2,22 +2,24 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 
 #include "lib/app.h"
+#include "lib/private_files.h"
 
 namespace ardesia::menu {
 
-std::filesystem::path menu_log_path(App& app) { return app.ports.paths.temp_dir() / kMenuLogName; }
+std::optional<std::filesystem::path> menu_log_path(App& app) {
+  auto folder = app.ports.paths.runtime_dir();
+  if (!folder) folder = app.ports.paths.app_data_dir();
+  if (!folder) return std::nullopt;
+  return *folder / kMenuLogName;
+}
 
 void write_menu_log(App& app, const std::string& message) {
-  const std::filesystem::path path = menu_log_path(app);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > kMenuLogLimit) std::filesystem::remove(path, error);
-  std::ofstream file(path, std::ios::binary | std::ios::app);
-  if (!file) return;
-  file << app.ports.clock.wall_ms() << ' ' << message << '\n';
+  const auto path = menu_log_path(app);
+  if (!path) return;
+  append_private_log(*path, std::to_string(app.ports.clock.wall_ms()) + ' ' + message + '\n',
+                     kMenuLogLimit);
 }
 
 std::string shortest_decimal(double value) {

@@ -110,10 +110,13 @@ class FakePaths final : public shell::Paths {
   std::optional<std::filesystem::path> app_data_dir() const override;
   std::filesystem::path temp_dir() const override { return root_ / "tmp"; }
   std::optional<std::filesystem::path> executable() const override { return root_ / "bin/ardesia"; }
+  std::optional<std::filesystem::path> runtime_dir() const override { return runtime; }
 
   std::filesystem::path root() const { return root_; }
   // Simulates a system where the app data folder cannot be determined.
   bool no_app_data = false;
+  // The member's runtime folder, where the test gives one.
+  std::optional<std::filesystem::path> runtime;
 
  private:
   std::filesystem::path root_;

@@ -51,7 +51,7 @@ void make_parent_folders() {
 
 void on_fatal_signal(int number) {
   make_parent_folders();
-  const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0) {
     write_all(fd, g_prefix, std::strlen(g_prefix));
     for (const auto& name : kFatalSignals) {

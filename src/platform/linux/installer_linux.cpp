@@ -1,5 +1,7 @@
 #include "platform/linux/installer_linux.h"
 
+#include "platform/linux/appimage_linux.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -79,9 +81,7 @@ void run_passive(const std::filesystem::path& installer, std::function<void(bool
 }  // namespace
 
 std::optional<std::filesystem::path> LinuxInstaller::running_appimage() {
-  const QString path = qEnvironmentVariable("APPIMAGE");
-  if (path.isEmpty()) return std::nullopt;
-  return std::filesystem::path(path.toStdString());
+  return platform::running_appimage();
 }
 
 std::string LinuxInstaller::update_target() const {

@@ -15,7 +15,7 @@ class LinuxInstaller final : public shell::Installer {
   explicit LinuxInstaller(std::optional<std::filesystem::path> running_appimage)
       : appimage_(std::move(running_appimage)) {}
 
-  // The AppImage this process runs from ($APPIMAGE), if any.
+  // The AppImage this process runs from, if any (see appimage_linux.h).
   static std::optional<std::filesystem::path> running_appimage();
 
   std::string update_target() const override;

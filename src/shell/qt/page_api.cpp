@@ -1,6 +1,7 @@
 #include "shell/qt/page_api.h"
 
 #include <QFile>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 
 namespace ardesia::qt {
@@ -13,8 +14,16 @@ PageApi::PageApi(std::string label, QWebEnginePage* page, CommandSink sink,
       sink_(std::move(sink)),
       start_drag_(std::move(start_drag)) {}
 
+std::string committed_url(QWebEnginePage& page) {
+  // For a new load the history's current index stays on the last committed
+  // entry until the load commits.
+  const QWebEngineHistoryItem item = page.history()->currentItem();
+  if (!item.isValid()) return {};
+  return item.url().toString(QUrl::FullyEncoded).toStdString();
+}
+
 QString PageApi::invoke(const QString& command, const QString& args_json) {
-  const std::string url = page_->url().toString(QUrl::FullyEncoded).toStdString();
+  const std::string url = committed_url(*page_);
   return QString::fromStdString(
       sink_(label_, url, command.toStdString(), args_json.toStdString()));
 }

@@ -16,9 +16,14 @@ using CommandSink = std::function<std::string(const std::string& label, const st
                                               const std::string& command,
                                               const std::string& args_json)>;
 
+// The URL of the document the page shows: its last committed history entry.
+// The page's url() already names the destination of a load the app started
+// while the old document still runs.
+std::string committed_url(QWebEnginePage& page);
+
 // The object each page reaches through the web channel. It always reports the
-// URL of the top document as it is when the call arrives, so a page that
-// navigated to another origin is judged by where it is now.
+// committed URL of the top document as it is when the call arrives, so a page
+// that navigated to another origin is judged by where it is now.
 class PageApi final : public QObject {
   Q_OBJECT
  public:

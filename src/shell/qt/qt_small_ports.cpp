@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "lib/deep_links.h"
 #include "lib/path_text.h"
 
 namespace ardesia::qt {
@@ -43,11 +44,18 @@ void QtLifecycle::exit(int code) {
 }
 
 void QtLifecycle::restart() {
-  QStringList arguments = QCoreApplication::arguments();
+  std::vector<std::string> launch;
+  for (const QString& argument : QCoreApplication::arguments()) {
+    launch.push_back(argument.toStdString());
+  }
+  if (!launch.empty()) launch.erase(launch.begin());
+  QStringList arguments;
+  for (const auto& argument : restart_arguments(launch)) {
+    arguments << QString::fromStdString(argument);
+  }
   const auto executable = paths_.executable();
   const QString program = executable ? QString::fromStdString(utf8_from_path(*executable))
                                      : QCoreApplication::applicationFilePath();
-  if (!arguments.isEmpty()) arguments.removeFirst();
   // The new process waits on the single-instance lock until this one is gone.
   // When it cannot be started, this one stays: better the old version than none.
   if (!QProcess::startDetached(program, arguments)) return;

@@ -20,15 +20,21 @@ class QtOpener final : public shell::Opener {
 // process), else this process's own file.
 class QtPaths final : public shell::Paths {
  public:
-  QtPaths(std::string identifier, std::optional<std::filesystem::path> launcher)
-      : identifier_(std::move(identifier)), launcher_(std::move(launcher)) {}
+  QtPaths(std::string identifier, std::optional<std::filesystem::path> launcher,
+          std::optional<std::filesystem::path> runtime = std::nullopt)
+      : identifier_(std::move(identifier)),
+        launcher_(std::move(launcher)),
+        runtime_(std::move(runtime)) {}
   std::optional<std::filesystem::path> app_data_dir() const override;
   std::filesystem::path temp_dir() const override;
   std::optional<std::filesystem::path> executable() const override;
+  // The runtime folder the system's part has found usable, if any.
+  std::optional<std::filesystem::path> runtime_dir() const override { return runtime_; }
 
  private:
   std::string identifier_;
   std::optional<std::filesystem::path> launcher_;
+  std::optional<std::filesystem::path> runtime_;
 };
 
 class QtLifecycle final : public shell::Lifecycle {

@@ -32,6 +32,10 @@ WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineP
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_ = new QWebEngineView(this);
   page_ = new GuardedPage(profile, spec.allow_navigation, view_);
+  if (spec.load_ended) {
+    connect(page_, &QWebEnginePage::loadFinished, this,
+            [this, told = spec.load_ended](bool) { told(committed_url(*page_)); });
+  }
   view_->setPage(page_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -106,12 +106,19 @@ TEST_F(LinuxInstallerTest, AppImageThatCannotBeReplacedIsAFailure) {
 // with the process.
 TEST(RunningAppImage, IsWhatStartsTheProgramAgain) {
   ASSERT_EQ(setenv("APPIMAGE", "/home/socio/Applicazioni/Ardesia.AppImage", 1), 0);
+  // Inherited from another AppImage: this executable is not in its mount.
+  ASSERT_EQ(setenv("APPDIR", "/tmp/.mount_Terminale", 1), 0);
+  EXPECT_FALSE(LinuxInstaller::running_appimage());
+  // This executable's own mount.
+  const auto mount = std::filesystem::canonical("/proc/self/exe").parent_path();
+  ASSERT_EQ(setenv("APPDIR", mount.c_str(), 1), 0);
   const auto appimage = LinuxInstaller::running_appimage();
   ASSERT_TRUE(appimage);
   EXPECT_EQ(qt::QtPaths("it.ardesia.desktop", appimage).executable(),
             std::filesystem::path("/home/socio/Applicazioni/Ardesia.AppImage"));
 
   ASSERT_EQ(unsetenv("APPIMAGE"), 0);
+  ASSERT_EQ(unsetenv("APPDIR"), 0);
   EXPECT_FALSE(LinuxInstaller::running_appimage());
   const auto own = qt::QtPaths("it.ardesia.desktop", std::nullopt).executable();
   ASSERT_TRUE(own);

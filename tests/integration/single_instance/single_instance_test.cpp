@@ -6,6 +6,8 @@
 
 #include <QLockFile>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -71,9 +73,13 @@ class SingleInstance : public ::testing::Test {
   std::string lock_path() const { return base() + ".lock"; }
 
   ChildProcess& launch(std::vector<std::string> arguments = {}) {
+    return launch_in({{"XDG_RUNTIME_DIR", runtime_.string()}}, std::move(arguments));
+  }
+
+  ChildProcess& launch_in(const std::map<std::string, std::string>& environment,
+                          std::vector<std::string> arguments = {}) {
     arguments.insert(arguments.begin(), INSTANCE_PROBE);
-    probes_.push_back(std::make_unique<ChildProcess>(
-        arguments, std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", runtime_.string()}}));
+    probes_.push_back(std::make_unique<ChildProcess>(arguments, environment));
     return *probes_.back();
   }
 
@@ -240,6 +246,26 @@ TEST_F(SingleInstance, ALaunchThatReachesNoInstanceFails) {
   QLockFile held(QString::fromStdString(lock_path()));
   ASSERT_TRUE(held.tryLock(0));
   EXPECT_EQ(launch({"ardesia://quiz"}).wait_exit(kBound), 1);
+}
+
+// Without a usable runtime folder (su, some display managers) the instance
+// lives in a private folder under the app data folder, never at the root.
+TEST_F(SingleInstance, WithoutARuntimeFolderAPrivateFolderOfTheAppDataServes) {
+  { std::ofstream(runtime_ / "file") << "x"; }
+  const std::map<std::string, std::string> environment{
+      {"XDG_RUNTIME_DIR", (runtime_ / "file" / "run").string()},
+      {"XDG_CONFIG_HOME", (runtime_ / "config").string()}};
+  ChildProcess& primary = launch_in(environment);
+  ASSERT_EQ(primary.read_line(kBound), "ready");
+  EXPECT_EQ(launch_in(environment, {"ardesia://quiz"}).wait_exit(kBound), 0);
+  EXPECT_EQ(next_launch(primary)["arguments"], Json({INSTANCE_PROBE, "ardesia://quiz"}));
+
+  const fs::path folder = runtime_ / "config" / "it.ardesia.desktop" / "istanza";
+  EXPECT_TRUE(fs::exists(folder / ("it.ardesia.desktop-" + std::to_string(getuid()) + ".sock")));
+  struct stat info {};
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(launch_in(environment, {"--esci"}).wait_exit(kBound), 0);
 }
 
 }  // namespace

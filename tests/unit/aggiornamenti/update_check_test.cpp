@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "aggiornamenti/install_record.h"
+
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
 #include "lib/labels.h"
@@ -115,6 +119,8 @@ TEST_P(UpdateCheck, NewerSignedVersionIsInstalledThenTheAppRestarts) {
   for (const bool legacy : {false, true}) {
     shell.installer.installed.clear();
     shell.lifecycle.restarts = 0;
+    // As on a machine that never installed 0.6.0.
+    std::filesystem::remove(*shell.paths.app_data_dir() / kInstallRecordFile);
     const auto before = reach_download(signer_->sign(kInstaller, legacy));
     EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
     EXPECT_EQ(last_body(), "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.");
@@ -189,6 +195,91 @@ TEST_P(UpdateCheck, FailedInstallIsReportedAndNothingRestarts) {
                      {"Ardesia si sta aggiornando"}));
   EXPECT_EQ(shell.lifecycle.restarts, 0);
   EXPECT_TRUE(temp_folder_empty());
+}
+
+// The manifest is not signed: the version it names must not make the same
+// installer run again on every check.
+TEST_P(UpdateCheck, AVersionIsInstalledOnceAndAnInstallThatDidNotTakeStopsTheUpdates) {
+  reach_download(signer_->sign(kInstaller));
+  shell.http.answer(kInstaller);
+  shell.installer.finish(true);
+  ASSERT_EQ(shell.lifecycle.restarts, 1);
+  // The installer said yes, but this is still 0.5.5: the same, a higher or a
+  // lower manifest version installs nothing any more.
+  for (const char* version : {"0.6.0", "99.0.0", "0.5.9"}) {
+    const auto before = check();
+    shell.http.answer(manifest(version, signer_->sign(kInstaller)));
+    EXPECT_EQ(shell.http.pending(), 0u) << version << ": no download";
+    EXPECT_EQ(titles_since(before), expected({"Aggiornamento non riuscito"}, {})) << version;
+  }
+  EXPECT_EQ(shell.installer.installed.size(), 1u);
+  EXPECT_EQ(shell.lifecycle.restarts, 1);
+}
+
+TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
+  reach_download(signer_->sign(kInstaller));
+  shell.http.answer(kInstaller);
+  shell.installer.finish(true);
+
+  // The "restarted" process: the same app data, still version 0.5.5.
+  ardesia::testing::FakeShell restarted;
+  std::filesystem::copy(*shell.paths.app_data_dir(), *restarted.paths.app_data_dir(),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  for (int start = 0; start < 2; ++start) {
+    App again(test_config(signer_->public_key_base64()), restarted.ports());
+    tell_if_update_did_not_take(again);
+  }
+  const auto shown = restarted.notifications.shown();
+  ASSERT_EQ(shown.size(), 1u) << "told once, at the first start";
+  EXPECT_EQ(shown[0].toast.title, "Aggiornamento non riuscito");
+  EXPECT_EQ(shown[0].toast.body,
+            "La versione 0.6.0 non si è installata: scarica l'ultima versione dal sito.");
+
+  // Started on the new version, nothing is said.
+  ardesia::testing::FakeShell updated;
+  std::filesystem::copy(*shell.paths.app_data_dir(), *updated.paths.app_data_dir(),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  auto config = test_config(signer_->public_key_base64());
+  config.version = "0.6.0";
+  App new_version(config, updated.ports());
+  tell_if_update_did_not_take(new_version);
+  EXPECT_TRUE(updated.notifications.shown().empty());
+}
+
+TEST_P(UpdateCheck, ASignedCommentNamingAnotherVersionIsRefusedBeforeDownloading) {
+  struct Case {
+    std::string comment;
+    bool downloads;
+  };
+  for (const auto& c : {Case{"timestamp:1765000000\tfile:ardesia.AppImage\tversion:0.5.0", false},
+                        Case{"version:0.6.0-rc.1", false},
+                        Case{"timestamp:1765000000\tversion:0.6.0", true},
+                        Case{"timestamp:1765000000\tfile:ardesia.AppImage", true}}) {
+    const auto requests = shell.http.requests.size();
+    check();
+    shell.http.answer(manifest("0.6.0", signer_->sign(kInstaller, false, c.comment)));
+    EXPECT_EQ(shell.http.requests.size(), requests + (c.downloads ? 2 : 1)) << c.comment;
+    if (c.downloads) shell.http.answer(std::nullopt);  // the download fails; the next case starts clean
+  }
+  EXPECT_TRUE(shell.installer.installed.empty());
+}
+
+TEST_P(UpdateCheck, TwoChecksThatBothFindAnUpdateInstallOnce) {
+  const auto signature = signer_->sign(kInstaller);
+  check();
+  check();
+  shell.http.answer(manifest("0.6.0", signature));
+  shell.http.answer(manifest("0.6.0", signature));
+  EXPECT_EQ(shell.http.pending(), 1u) << "one download";
+  shell.http.answer(kInstaller);
+  EXPECT_EQ(shell.installer.installed.size(), 1u);
+  shell.installer.finish(false);
+  // Once that install has ended, a later check may try again.
+  check();
+  shell.http.answer(manifest("0.6.0", signature));
+  EXPECT_EQ(shell.http.pending(), 1u);
 }
 
 TEST_P(UpdateCheck, TwoChecksAtOnceEachActOnTheirOwn) {

@@ -60,6 +60,22 @@ struct LinkCase {
   bool music_toggle = false;
 };
 
+// A restart after an update keeps the launch's options, never its link: the
+// link was carried out once already.
+TEST(DeepLinks, ARestartKeepsTheOptionsButNotTheLink) {
+  using Arguments = std::vector<std::string>;
+  const std::vector<std::pair<Arguments, Arguments>> cases = {
+      {{}, {}},
+      {{"--nascosta"}, {"--nascosta"}},
+      {{"ardesia://azione/musica"}, {}},
+      {{"--nascosta", "ardesia://forum/x", "ardesia://quiz"}, {"--nascosta"}},
+      {{"ardesia:/non-un-link", "--altro"}, {"ardesia:/non-un-link", "--altro"}},
+  };
+  for (const auto& [launch, restart] : cases) {
+    EXPECT_EQ(restart_arguments(launch), restart) << ::testing::PrintToString(launch);
+  }
+}
+
 TEST(DeepLinks, TheTableMapsLinksToPagesAndActions) {
   const std::vector<LinkCase> cases = {
       {"ardesia://", "/"},

@@ -126,9 +126,48 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"schermo_intero", Json::object(), Kind::Resolved, ""},
         ArgumentCase{"schermo_intero", {{"on", "yes"}}, Kind::BadArgument, "on"},
         ArgumentCase{"open_external", Json::object(), Kind::BadArgument, "url"},
-        ArgumentCase{"set_activity", {{"title", "t"}}, Kind::BadArgument, "path"},
-        // A non-object argument value is as good as no arguments.
-        ArgumentCase{"set_unread", Json::array({1}), Kind::BadArgument, "n"}));
+        ArgumentCase{"set_activity", {{"title", "t"}}, Kind::BadArgument, "path"}));
+
+// Arguments are one JSON object; anything else is a bad call, even for a
+// command whose arguments are all optional.
+TEST(Dispatch, ArgumentsThatAreNotAnObjectAreABadCall) {
+  testing::AppFixture f;
+  for (const Json& args : {Json::array({1}), Json(nullptr), Json(true), Json("{}"),
+                           Json(Json::value_t::discarded)}) {
+    EXPECT_EQ(dispatch_command(*f.app, kSitePage, "schermo_intero", args).kind, Kind::BadArgument)
+        << args.dump();
+  }
+}
+
+// A load the app starts (toast click, link, quick menu) is pending until it
+// commits: the document still running is refused, whatever its address.
+TEST(Dispatch, CallsWaitForALoadTheAppStartedToCommit) {
+  testing::AppFixture f;
+  shell::WindowSpec main_window;
+  main_window.label = "main";
+  ASSERT_TRUE(f.shell.windows.create(main_window));
+  const Caller old_page{"main", "https://www.ardesia.example/vecchia"};
+  const Caller new_page{"main", "https://www.ardesia.example/nuova"};
+  f.app->top_documents.load_ended("main", old_page.page_url);
+  EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 1}}).kind, Kind::Resolved);
+
+  ASSERT_TRUE(load_in_window(*f.app, "main", new_page.page_url));
+  EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 2}}).kind, Kind::Refused);
+  EXPECT_EQ(f.app->barra.unread.load(), 1u);
+  // The new document has committed and calls: the load is over for everyone.
+  EXPECT_EQ(dispatch_command(*f.app, new_page, "set_unread", {{"n", 3}}).kind, Kind::Resolved);
+  EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 4}}).kind, Kind::Resolved);
+
+  // A load of the same address ends when the shell says so.
+  ASSERT_TRUE(load_in_window(*f.app, "main", old_page.page_url));
+  EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 5}}).kind, Kind::Refused);
+  f.app->top_documents.load_ended("main", old_page.page_url);
+  EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 6}}).kind, Kind::Resolved);
+  EXPECT_EQ(f.app->barra.unread.load(), 6u);
+  // Other windows are not held up.
+  EXPECT_EQ(dispatch_command(*f.app, kLettore, "media_stato", Json::object()).kind,
+            Kind::Resolved);
+}
 
 TEST(Dispatch, RejectedSetActivityLeavesNoTrace) {
   testing::AppFixture f;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "lib/app_files.h"
 #include "lib/last_page.h"
@@ -62,6 +65,24 @@ TEST(LastPage, RecordWritesOnlyChangesAndAsReceived) {
 TEST(LastPage, StartPageCarriesIt) {
   EXPECT_EQ(start_page_for("/"), "index.html");
   EXPECT_EQ(start_page_for("/forum/x"), "index.html?p=/forum/x");
+}
+
+// A write cut short by a crash leaves ".<name>.<random>.tmp"; the next start clears them.
+TEST(AppDataFolder, TemporariesOfInterruptedWritesGoAtStart) {
+  testing::FakeShell shell;
+  const auto dir = *shell.paths.app_data_dir();
+  std::filesystem::create_directories(dir);
+  for (const char* name : {".preferenze.json.123.tmp", ".ultima-pagina.txt.a8Zk2q.tmp",
+                           "preferenze.json", ".window-state.json", "nota.tmp"}) {
+    std::ofstream(dir / name) << "x";
+  }
+  prepare_app_data_folder(shell.paths);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{".window-state.json", "nota.tmp", "preferenze.json"}));
 }
 
 }  // namespace

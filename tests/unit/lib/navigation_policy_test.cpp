@@ -33,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NavigationPolicy,
     ::testing::Values(
         NavigationCase{"ardesia-app://avvio/index.html?p=/x", Outcome::Inside},
-        NavigationCase{"https://avvio/anything", Outcome::Inside},
+        // The embedded pages' host under a web scheme is a name the local network resolves.
+        NavigationCase{"http://avvio/index.html", Outcome::ToBrowser},
+        NavigationCase{"https://avvio/anything", Outcome::ToBrowser},
+        NavigationCase{"ardesia-app://altro/index.html", Outcome::Dropped},
         NavigationCase{"https://www.ardesia.example/forum/x", Outcome::Inside},
         NavigationCase{"https://ardesia.example/", Outcome::Inside},
         NavigationCase{"https://forum.ardesia.example/", Outcome::Inside},

@@ -76,18 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"unknown command", kSitePage, "segna_tutto", "{}", "segna_tutto"},
         RejectedCase{"caller not granted", kLettore, "set_unread", R"({"n": 7})", "set_unread"},
         RejectedCase{"argument of the wrong type", kSitePage, "set_unread", R"({"n": "7"})", "`n`"},
-        // Arguments that are not JSON count as none: the missing one is named.
-        RejectedCase{"arguments cut short", kSitePage, "set_unread", R"({"n": 7)", "`n`"},
-        RejectedCase{"arguments not JSON at all", kSitePage, "set_unread", "n=7", "`n`"},
-        RejectedCase{"no arguments text", kSitePage, "set_unread", "", "`n`"},
+        // Arguments that are not one JSON object reject the call.
+        RejectedCase{"arguments cut short", kSitePage, "set_unread", R"({"n": 7)", "not an object"},
+        RejectedCase{"arguments not JSON at all", kSitePage, "set_unread", "n=7", "not an object"},
+        RejectedCase{"no arguments text", kSitePage, "set_unread", "", "not an object"},
+        RejectedCase{"arguments an array", kSitePage, "set_unread", "[7]", "not an object"},
         // The envelope stays valid UTF-8 JSON whatever the name holds.
         RejectedCase{"name that is not UTF-8", kSitePage, "set_\xFF", "{}", "set_\xEF\xBF\xBD"}));
 
-TEST(PageCall, ArgumentsThatAreNotJsonStillServeACommandThatNeedsNone) {
+// Garbage is not "no arguments": a toggle like `schermo_intero` must not run on it.
+TEST(PageCall, ArgumentsThatAreNotJsonRejectEvenACommandWithOptionalArguments) {
   testing::AppFixture f;
-  f.app->updates.store_update = true;
-  EXPECT_EQ(reply_of(f, kSitePage, "stato_aggiornamento", "{not json"),
-            (Json{{"ok", true}, {"value", true}}));
+  shell::WindowSpec main_window;
+  main_window.label = "main";
+  ASSERT_TRUE(f.shell.windows.create(main_window));
+  for (const char* garbage : {"{not json", "on=1", "null", "true"}) {
+    EXPECT_EQ(reply_of(f, kSitePage, "schermo_intero", garbage).value("ok", true), false)
+        << garbage;
+  }
+  EXPECT_FALSE(f.shell.windows.window("main")->fullscreen);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ struct MenuFixture : AppFixture {
   }
 
   std::vector<std::string> log_lines() {
-    std::ifstream file(menu::menu_log_path(*app));
+    std::ifstream file(*menu::menu_log_path(*app));
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;

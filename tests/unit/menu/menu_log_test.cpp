@@ -13,7 +13,7 @@ TEST(MenuLog, LinesAreTimeSpaceMessage) {
   menu::write_menu_log(*f.app, "chiuso: clic fuori");
   f.shell.clock.advance(1234);
   menu::write_menu_log(*f.app, "chiuso: mouse lontano");
-  const std::filesystem::path path = f.shell.paths.temp_dir() / "ardesia-menu.log";
+  const std::filesystem::path path = *f.shell.paths.app_data_dir() / "ardesia-menu.log";
   ASSERT_EQ(menu::menu_log_path(*f.app), path);
   std::ifstream file(path, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), {}};
@@ -31,7 +31,8 @@ TEST(MenuLog, RestartsPastTheLimit) {
   for (const Case c :
        {Case{199'999, false}, Case{200'000, false}, Case{200'001, true}, Case{5'000'000, true}}) {
     testing::MenuFixture f;
-    const auto path = menu::menu_log_path(*f.app);
+    const auto path = *menu::menu_log_path(*f.app);
+    std::filesystem::create_directories(path.parent_path());
     {
       std::ofstream file(path, std::ios::binary);
       file << std::string(c.size_before, 'x');
@@ -43,16 +44,31 @@ TEST(MenuLog, RestartsPastTheLimit) {
   }
 }
 
-TEST(MenuLog, AFolderThatCannotBeWrittenDropsTheLine) {
+// Never in the shared temporary folder, where another user could plant the
+// name: the member's runtime folder, else the app data folder.
+TEST(MenuLog, LivesInAFolderOfTheMembersOwn) {
   testing::MenuFixture f;
-  std::filesystem::remove_all(f.shell.paths.temp_dir());
-  menu::write_menu_log(*f.app, "chiuso: clic fuori");  // no folder: nothing, no crash
-  EXPECT_FALSE(std::filesystem::exists(menu::menu_log_path(*f.app)));
-
-  // A folder in the file's place can neither be removed nor appended to.
-  std::filesystem::create_directories(menu::menu_log_path(*f.app) / "sub");
+  const auto app_data_log = *f.shell.paths.app_data_dir() / "ardesia-menu.log";
+  EXPECT_EQ(menu::menu_log_path(*f.app), app_data_log);
+  f.shell.paths.runtime = f.shell.paths.root() / "run";
+  EXPECT_EQ(menu::menu_log_path(*f.app), f.shell.paths.root() / "run" / "ardesia-menu.log");
   menu::write_menu_log(*f.app, "chiuso: clic fuori");
-  EXPECT_TRUE(std::filesystem::is_directory(menu::menu_log_path(*f.app)));
+  EXPECT_TRUE(std::filesystem::exists(f.shell.paths.root() / "run" / "ardesia-menu.log"));
+  EXPECT_FALSE(std::filesystem::exists(app_data_log));
+  EXPECT_FALSE(std::filesystem::exists(f.shell.paths.temp_dir() / "ardesia-menu.log"));
+
+  f.shell.paths.runtime.reset();
+  f.shell.paths.no_app_data = true;
+  EXPECT_FALSE(menu::menu_log_path(*f.app));
+  menu::write_menu_log(*f.app, "chiuso: clic fuori");  // nowhere to go: dropped, no crash
+}
+
+TEST(MenuLog, AFolderInTheFilesPlaceDropsTheLine) {
+  testing::MenuFixture f;
+  const auto path = *menu::menu_log_path(*f.app);
+  std::filesystem::create_directories(path / "sub");
+  menu::write_menu_log(*f.app, "chiuso: clic fuori");
+  EXPECT_TRUE(std::filesystem::is_directory(path / "sub"));
 }
 
 TEST(MenuLog, ShortestDecimal) {

@@ -1,0 +1,43 @@
+#include "aggiornamenti/install_record.h"
+
+#include "lib/app_files.h"
+#include "lib/json.h"
+
+namespace ardesia::aggiornamenti {
+namespace {
+
+constexpr const char* kVersionKey = "versione";
+constexpr const char* kToldKey = "avvisato";
+
+}  // namespace
+
+std::optional<InstallRecord> load_install_record(const shell::Paths& paths) {
+  const auto file = app_file(paths, kInstallRecordFile);
+  if (!file) return std::nullopt;
+  const auto text = read_utf8_file(*file);
+  if (!text) return std::nullopt;
+  const Json json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) return std::nullopt;
+  const auto version_text = json.find(kVersionKey);
+  const auto told = json.find(kToldKey);
+  if (version_text == json.end() || !version_text->is_string() || told == json.end() ||
+      !told->is_boolean()) {
+    return std::nullopt;
+  }
+  auto version = parse_semver(version_text->get<std::string>());
+  if (!version) return std::nullopt;
+  return InstallRecord{std::move(*version), version_text->get<std::string>(), told->get<bool>()};
+}
+
+void save_install_record(const shell::Paths& paths, const InstallRecord& record) {
+  const auto file = app_file(paths, kInstallRecordFile);
+  if (!file) return;
+  const Json json = {{kVersionKey, record.version_text}, {kToldKey, record.failure_told}};
+  write_file_atomically(*file, json.dump());
+}
+
+bool install_did_not_take(const InstallRecord& record, const SemVer& running) {
+  return running < record.version;
+}
+
+}  // namespace ardesia::aggiornamenti

@@ -1,0 +1,29 @@
+// "ardesia://" links and deep-link events as another program could send them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_app.h"
+#include "lib/deep_links.h"
+#include "shell/windows.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& f = ardesia::fuzz::fuzz_app();
+  if (!f.shell.windows.exists("main")) {
+    ardesia::shell::WindowSpec main_window;
+    main_window.label = "main";
+    f.shell.windows.create(main_window);
+  }
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const auto before = f.shell.webviews.navigations().size();
+  ardesia::open_deep_link(*f.app, text);
+  ardesia::on_deep_link_event(*f.app, text);
+  ardesia::restart_arguments({text, "--nascosta"});
+  f.shell.ui.run_all();
+  // A link only ever opens a page of the site.
+  const auto navigations = f.shell.webviews.navigations();
+  for (auto i = before; i < navigations.size(); ++i) {
+    if (!navigations[i].second.starts_with(f.app->config.site_origin + "/")) __builtin_trap();
+  }
+  return 0;
+}
