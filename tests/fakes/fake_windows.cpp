@@ -14,6 +14,7 @@ bool FakeWindows::create(const shell::WindowSpec& spec) {
   Window window;
   window.spec = spec;
   window.visible = spec.visible;
+  window.handle = ++created_;
   windows_.emplace(spec.label, std::move(window));
   return true;
 }
@@ -115,6 +116,13 @@ bool FakeWindows::set_inner_size_logical(const std::string& label, shell::Size l
 bool FakeWindows::request_attention(const std::string& label) {
   std::lock_guard lock(mutex_);
   return act("attention", label);
+}
+
+std::optional<std::int64_t> FakeWindows::native_handle(const std::string& label) const {
+  std::lock_guard lock(mutex_);
+  const auto it = windows_.find(label);
+  if (it == windows_.end()) return std::nullopt;
+  return it->second.handle;
 }
 
 FakeWindows::Window* FakeWindows::window(const std::string& label) {

@@ -19,6 +19,7 @@ class FakeWindows final : public shell::Windows {
     bool focused = false;
     bool fullscreen = false;
     shell::Rect outer{0, 0, 800, 600};
+    std::int64_t handle = 0;
   };
 
   bool create(const shell::WindowSpec& spec) override;
@@ -37,6 +38,8 @@ class FakeWindows final : public shell::Windows {
   bool set_outer_position(const std::string& label, shell::Point physical) override;
   bool set_inner_size_logical(const std::string& label, shell::Size logical) override;
   bool request_attention(const std::string& label) override;
+  // The handle is the window's creation number, from 1 up.
+  std::optional<std::int64_t> native_handle(const std::string& label) const override;
 
   // Test access. The map is only touched from the test thread in assertions.
   Window* window(const std::string& label);
@@ -50,6 +53,7 @@ class FakeWindows final : public shell::Windows {
   mutable std::mutex mutex_;
   std::map<std::string, Window> windows_;
   std::vector<std::string> log_;
+  std::int64_t created_ = 0;
 };
 
 }  // namespace ardesia::testing

@@ -18,6 +18,14 @@ class LauncherBadge final : public shell::Taskbar {
 
   bool set_badge(const std::string& label, const shell::Image& image, std::uint32_t count) override;
   bool clear_badge(const std::string& label) override;
+  // Launchers have no thumbnail toolbar; their own menus come from the
+  // desktop entry, not from here.
+  bool set_jump_list(const std::vector<shell::JumpTask>&) override { return false; }
+  bool attach_thumb_bar(std::int64_t, const shell::ThumbIcons&, shell::ThumbBarEvents) override {
+    return false;
+  }
+  bool add_thumb_buttons(const std::vector<shell::ThumbButton>&) override { return false; }
+  bool update_thumb_buttons(const std::vector<shell::ThumbButton>&) override { return false; }
 
  private:
   bool update(std::uint32_t count, bool visible);

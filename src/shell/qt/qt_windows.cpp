@@ -205,6 +205,14 @@ bool QtWindows::request_attention(const std::string& label) {
   return with_window(label, [](WebWindow& w) { QApplication::alert(&w); });
 }
 
+std::optional<std::int64_t> QtWindows::native_handle(const std::string& label) const {
+  return on_ui<std::optional<std::int64_t>>([&]() -> std::optional<std::int64_t> {
+    WebWindow* found = window(label);
+    if (found == nullptr) return std::nullopt;
+    return static_cast<std::int64_t>(found->winId());
+  });
+}
+
 bool QtWindows::eval(const std::string& label, const std::string& script) {
   return with_window(
       label, [&script](WebWindow& w) { w.page()->runJavaScript(QString::fromStdString(script)); });

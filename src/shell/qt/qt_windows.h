@@ -47,6 +47,7 @@ class QtWindows final : public QObject,
   bool set_outer_position(const std::string& label, shell::Point physical) override;
   bool set_inner_size_logical(const std::string& label, shell::Size logical) override;
   bool request_attention(const std::string& label) override;
+  std::optional<std::int64_t> native_handle(const std::string& label) const override;
 
   bool eval(const std::string& label, const std::string& script) override;
   bool navigate(const std::string& label, const std::string& url) override;
