@@ -4,9 +4,7 @@
 
 #include "aggiornamenti/update_services.h"
 #include "barra/jump_list.h"
-#include "barra/jump_list.h"
 #include "barra/shortcuts.h"
-#include "barra/thumb_bar.h"
 #include "barra/thumb_bar.h"
 #include "lib/app.h"
 #include "lib/deep_links.h"
@@ -30,8 +28,6 @@ std::string run_setup(App& app, const std::vector<std::string>& arguments) {
   if (!app.ports.windows.create(main_window_spec(app, last_page, hidden_start(arguments)))) {
     return "finestra principale";
   }
-  barra::setup_jump_list(app);
-  barra::setup_thumb_bar(app);
   barra::setup_jump_list(app);
   barra::setup_thumb_bar(app);
   open_launch_link(app, arguments);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,9 +65,6 @@ class Windows {
 
   // Flashes the taskbar button / sets the urgency hint (informational kind).
   virtual bool request_attention(const std::string& label) = 0;
-  // The system's own handle of the window (HWND on Windows), for the OS
-  // adapters that act on it directly.
-  virtual std::optional<std::int64_t> native_handle(const std::string& label) const = 0;
   // The system's own handle of the window (HWND on Windows), for the OS
   // adapters that act on it directly.
   virtual std::optional<std::int64_t> native_handle(const std::string& label) const = 0;
