@@ -1,9 +1,5 @@
 #include "desktop/desktop.h"
 
-#include "platform/null/notifications_null.h"
-#include "platform/null/startup_task_null.h"
-#include "platform/null/store_updates_null.h"
-#include "platform/null/taskbar_null.h"
 #include "platform/windows/app_user_model_id_win.h"
 #include "platform/windows/autostart_win.h"
 #include "platform/windows/desktop_query_win.h"
@@ -11,9 +7,13 @@
 #include "platform/windows/fatal_exceptions_win.h"
 #include "platform/windows/hotkeys_win.h"
 #include "platform/windows/installer_win.h"
+#include "platform/windows/notifications_win.h"
 #include "platform/windows/package_identity_win.h"
 #include "platform/windows/paths_win.h"
 #include "platform/windows/scheme_registration_win.h"
+#include "platform/windows/startup_task_win.h"
+#include "platform/windows/store_updates_win.h"
+#include "platform/windows/taskbar_win.h"
 
 namespace ardesia::desktop {
 
@@ -32,14 +32,12 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
       .shortcuts = platform::make_global_shortcuts(),
       .installer = std::make_unique<platform::WindowsInstaller>(ui),
       .package_identity = std::move(package_identity),
-      .store_updates = std::make_unique<platform::NullStoreUpdates>(ui),
-      .taskbar = std::make_unique<platform::NullTaskbar>(),
+      .store_updates = std::make_unique<platform::WindowsStoreUpdates>(ui),
+      .taskbar = std::make_unique<platform::WindowsTaskbar>(),
       .desktop_query = std::make_unique<platform::WindowsDesktopQuery>(),
-      // No toasts yet: every notification ends where the path drops those it
-      // cannot show.
-      .notifications = std::make_unique<platform::NullNotifications>(),
+      .notifications = std::make_unique<platform::WindowsNotifications>(),
       .autostart = platform::make_run_key_autostart(config.product_name, program),
-      .startup_task = std::make_unique<platform::NullStartupTask>(),
+      .startup_task = std::make_unique<platform::WindowsStartupTask>(L"AvvioArdesia"),
       .scheme_registration =
           platform::make_registry_scheme_registration(config.product_name, program),
   };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/windows/winrt_support_win.h"
+#include "shell/notifications.h"
+
+namespace ardesia::platform {
+
+// Toasts through the Windows Runtime's ToastNotificationManager, under the
+// toast's own application id, with the document the application built. A
+// toast's activation reaches its handler until the toast is released.
+class WindowsNotifications final : public shell::Notifications {
+ public:
+  std::unique_ptr<shell::ShownToast> show_toast(const shell::Toast& toast,
+                                                shell::ToastActivation on_activated) override;
+  // Windows has no plainer notification than a toast: nothing is shown.
+  bool show_plain(const std::string& title, const std::string& body) override;
+  bool is_busy() override;
+
+ private:
+  MultithreadedApartment apartment_;
+};
+
+// Whether a user-notification state means "do not disturb": busy, a
+// full-screen Direct3D program or presentation mode. Quiet time does not.
+bool is_busy_state(QUERY_USER_NOTIFICATION_STATE state);
+
+}  // namespace ardesia::platform

@@ -1,0 +1,123 @@
+#include "platform/windows/taskbar_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/windows/jump_list_win.h"
+
+namespace ardesia::platform {
+namespace {
+
+// Any fixed value of our own names this subclass among others on the window.
+constexpr UINT_PTR kSubclassId = 0x41524442;  // "ARDB"
+
+LRESULT CALLBACK taskbar_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                  UINT_PTR, DWORD_PTR reference) {
+  auto* taskbar = reinterpret_cast<WindowsTaskbar*>(reference);
+  if (taskbar->on_window_message(message, wparam)) return 0;
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+WindowsTaskbar::~WindowsTaskbar() { detach(); }
+
+void WindowsTaskbar::detach() {
+  if (window_ != nullptr) RemoveWindowSubclass(window_, taskbar_subclass, kSubclassId);
+  window_ = nullptr;
+  list_.Reset();
+  events_ = {};
+}
+
+bool WindowsTaskbar::attach_thumb_bar(std::int64_t window, const shell::ThumbIcons& icons,
+                                      shell::ThumbBarEvents events) {
+  detach();
+  const auto handle = reinterpret_cast<HWND>(static_cast<std::intptr_t>(window));
+  if (!IsWindow(handle)) return false;
+  button_created_message_ = RegisterWindowMessageW(L"TaskbarButtonCreated");
+  Microsoft::WRL::ComPtr<ITaskbarList3> list;
+  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&list))) ||
+      FAILED(list->HrInit())) {
+    return false;
+  }
+  // A picture the system refuses leaves its button without an icon.
+  for (std::size_t at = 0; at < icons.size(); ++at) icons_[at] = icon_from_image(icons[at]);
+  events_ = std::move(events);
+  if (!SetWindowSubclass(handle, taskbar_subclass, kSubclassId,
+                         reinterpret_cast<DWORD_PTR>(this))) {
+    events_ = {};
+    return false;
+  }
+  window_ = handle;
+  list_ = std::move(list);
+  return true;
+}
+
+bool WindowsTaskbar::on_window_message(UINT message, WPARAM wparam) {
+  if (message == WM_COMMAND && HIWORD(wparam) == THBN_CLICKED) {
+    if (events_.clicked) events_.clicked(LOWORD(wparam));
+    return true;
+  }
+  if (button_created_message_ != 0 && message == button_created_message_ && events_.recreated) {
+    events_.recreated();
+  }
+  return false;
+}
+
+namespace {
+
+std::vector<THUMBBUTTON> native_buttons(
+    const std::vector<shell::ThumbButton>& buttons,
+    const std::array<UniqueIcon, shell::kThumbIconCount>& icons) {
+  std::vector<THUMBBUTTON> native(buttons.size());
+  for (std::size_t at = 0; at < buttons.size(); ++at) {
+    THUMBBUTTON& button = native[at];
+    button.dwMask = static_cast<THUMBBUTTONMASK>(THB_ICON | THB_TOOLTIP | THB_FLAGS);
+    button.iId = buttons[at].id;
+    button.iBitmap = 0;
+    button.hIcon = icons[static_cast<std::size_t>(buttons[at].icon)].get();
+    button.dwFlags = THBF_ENABLED;
+    const std::size_t units = std::min(buttons[at].tooltip.size(), std::size(button.szTip) - 1);
+    std::copy_n(buttons[at].tooltip.begin(), units, button.szTip);
+    button.szTip[units] = L'\0';
+  }
+  return native;
+}
+
+}  // namespace
+
+bool WindowsTaskbar::add_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) {
+  if (!list_) return false;
+  auto native = native_buttons(buttons, icons_);
+  return SUCCEEDED(
+      list_->ThumbBarAddButtons(window_, static_cast<UINT>(native.size()), native.data()));
+}
+
+bool WindowsTaskbar::update_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) {
+  if (!list_) return false;
+  auto native = native_buttons(buttons, icons_);
+  return SUCCEEDED(
+      list_->ThumbBarUpdateButtons(window_, static_cast<UINT>(native.size()), native.data()));
+}
+
+bool WindowsTaskbar::set_badge(const std::string&, const shell::Image& image, std::uint32_t) {
+  if (!list_) return false;
+  // The taskbar keeps its own copy of the icon.
+  const UniqueIcon icon = icon_from_image(image);
+  if (icon.get() == nullptr) return false;
+  return SUCCEEDED(list_->SetOverlayIcon(window_, icon.get(), nullptr));
+}
+
+bool WindowsTaskbar::clear_badge(const std::string&) {
+  if (!list_) return false;
+  return SUCCEEDED(list_->SetOverlayIcon(window_, nullptr, nullptr));
+}
+
+bool WindowsTaskbar::set_jump_list(const std::vector<shell::JumpTask>& tasks) {
+  return write_jump_list(tasks);
+}
+
+}  // namespace ardesia::platform

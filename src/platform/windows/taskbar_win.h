@@ -1,0 +1,48 @@
+#pragma once
+
+#include <shobjidl.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+#include <array>
+
+#include "platform/windows/icon_win.h"
+#include "shell/taskbar.h"
+
+namespace ardesia::platform {
+
+// The main window's taskbar button through ITaskbarList3: overlay badge and
+// thumbnail toolbar, whose clicks and the "TaskbarButtonCreated" message are
+// caught by subclassing the window. COM must be initialised on the UI thread
+// (Qt does), and every call comes from there.
+class WindowsTaskbar final : public shell::Taskbar {
+ public:
+  WindowsTaskbar() = default;
+  ~WindowsTaskbar() override;
+  WindowsTaskbar(const WindowsTaskbar&) = delete;
+  WindowsTaskbar& operator=(const WindowsTaskbar&) = delete;
+
+  // Only the attached window has a button to badge; the label names it.
+  bool set_badge(const std::string& label, const shell::Image& image, std::uint32_t count) override;
+  bool clear_badge(const std::string& label) override;
+  bool set_jump_list(const std::vector<shell::JumpTask>& tasks) override;
+  bool attach_thumb_bar(std::int64_t window, const shell::ThumbIcons& icons,
+                        shell::ThumbBarEvents events) override;
+  bool add_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override;
+  bool update_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override;
+
+  // What the subclassed window procedure does with a message: true when it
+  // was a toolbar click, answered here with 0; the rest goes on to the window.
+  bool on_window_message(UINT message, WPARAM wparam);
+
+ private:
+  void detach();
+
+  HWND window_ = nullptr;
+  UINT button_created_message_ = 0;
+  Microsoft::WRL::ComPtr<ITaskbarList3> list_;
+  std::array<UniqueIcon, shell::kThumbIconCount> icons_;
+  shell::ThumbBarEvents events_;
+};
+
+}  // namespace ardesia::platform
