@@ -2,6 +2,7 @@
 
 #include <hstring.h>
 #include <inspectable.h>
+#include <objbase.h>
 #include <windows.h>
 #include <wrl/client.h>
 
