@@ -14,8 +14,6 @@ namespace {
 using Microsoft::WRL::ComPtr;
 namespace abi = winrt_abi;
 
-// The toast's Activated delegate: hands the button's arguments (empty for a
-// click on the body) to the application, on whatever thread Windows calls.
 class ActivatedHandler final : public abi::IEventHandler {
  public:
   explicit ActivatedHandler(shell::ToastActivation on_activated)
@@ -25,7 +23,7 @@ class ActivatedHandler final : public abi::IEventHandler {
     if (out == nullptr) return E_POINTER;
     if (IsEqualGUID(id, IID_IUnknown) || IsEqualGUID(id, abi::kToastActivatedHandlerId) ||
         IsEqualGUID(id, abi::kAgileObjectId)) {
-      *out = static_cast<IUnknown*>(this);
+      *out = static_cast<abi::IEventHandler*>(this);
       AddRef();
       return S_OK;
     }
@@ -111,8 +109,7 @@ std::unique_ptr<shell::ShownToast> WindowsNotifications::show_toast(
   }
   const ComPtr<abi::IToastNotifier> notifier = notifier_for(toast.app_id);
   if (!notifier) return nullptr;
-  ComPtr<ActivatedHandler> handler;
-  handler.Attach(new ActivatedHandler(std::move(on_activated)));
+  const ComPtr<abi::IEventHandler> handler = make_activated_handler(std::move(on_activated));
   EventRegistrationToken activated{};
   if (FAILED(notification->add_Activated(handler.Get(), &activated))) return nullptr;
   if (FAILED(notifier->Show(notification.Get()))) {
@@ -120,6 +117,12 @@ std::unique_ptr<shell::ShownToast> WindowsNotifications::show_toast(
     return nullptr;
   }
   return std::make_unique<WindowsShownToast>(std::move(notification), activated);
+}
+
+ComPtr<abi::IEventHandler> make_activated_handler(shell::ToastActivation on_activated) {
+  ComPtr<abi::IEventHandler> handler;
+  handler.Attach(new ActivatedHandler(std::move(on_activated)));
+  return handler;
 }
 
 bool WindowsNotifications::show_plain(const std::string&, const std::string&) { return false; }

@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "platform/windows/winrt_abi_win.h"
 #include "platform/windows/winrt_support_win.h"
 #include "shell/notifications.h"
 
@@ -23,6 +24,12 @@ class WindowsNotifications final : public shell::Notifications {
  private:
   MultithreadedApartment apartment_;
 };
+
+// The toast's Activated delegate: hands the clicked button's arguments (empty
+// for a click on the toast's body) to `on_activated`, on whatever thread
+// Windows calls it, and answers success.
+Microsoft::WRL::ComPtr<winrt_abi::IEventHandler> make_activated_handler(
+    shell::ToastActivation on_activated);
 
 // Whether a user-notification state means "do not disturb": busy, a
 // full-screen Direct3D program or presentation mode. Quiet time does not.
