@@ -14,4 +14,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   xvfb xauth dbus dbus-x11 dunst xdotool x11-utils trayer libnss3-tools openssl \
   minisign python3 python3-websocket python3-xlib python3-jeepney fonts-dejavu-core imagemagick \
   libglib2.0-bin xdg-utils clang-14 libclang-rt-14-dev \
+  python3-gi gir1.2-glib-2.0 dpkg-dev \
   >/dev/null

@@ -1,5 +1,6 @@
 #include "desktop/desktop.h"
 
+#include "barra/jump_list.h"
 #include "platform/linux/autostart_linux.h"
 #include "platform/linux/desktop_query_x11.h"
 #include "platform/linux/discord_transport_unix.h"
@@ -36,10 +37,11 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
       .notifications = std::make_unique<platform::FreedesktopNotifications>(
           QDBusConnection::sessionBus(),
           [full_screen] { return full_screen->another_program_full_screen(); }),
-      .autostart = platform::make_xdg_autostart(config.product_name, program),
+      .autostart = platform::make_xdg_autostart(config.product_name, program, config.identifier),
       .startup_task = std::make_unique<platform::NullStartupTask>(),
       .scheme_registration =
-          platform::make_xdg_scheme_registration(config.identifier, config.product_name, program),
+          platform::make_xdg_scheme_registration(config.identifier, config.product_name, program,
+                                                 platform::desktop_actions(barra::jump_tasks(program))),
   };
 }
 

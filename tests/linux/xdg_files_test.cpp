@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "barra/jump_list.h"
 #include "platform/linux/autostart_linux.h"
 #include "platform/linux/desktop_entry_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
@@ -110,6 +111,26 @@ TEST(MimeappsList, TheSchemeDefaultIsSetAndEverythingElseKept) {
   }
 }
 
+TEST(MimeappsList, TheDefaultHandlerIsReadFromItsGroupOnly) {
+  struct Case {
+    const char* name;
+    std::string mimeapps;
+    std::optional<std::string> handler;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", std::nullopt},
+      {"ours", "[Default Applications]\nx-scheme-handler/ardesia=it.ardesia.desktop.desktop\n",
+       "it.ardesia.desktop.desktop"},
+      {"first of a list", "[Default Applications]\nx-scheme-handler/ardesia = a.desktop;b.desktop;\n",
+       "a.desktop"},
+      {"other group", "[Added Associations]\nx-scheme-handler/ardesia=a.desktop;\n", std::nullopt},
+      {"other key", "[Default Applications]\nx-scheme-handler/ardesiax=a.desktop\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(default_application(c.mimeapps, "x-scheme-handler/ardesia"), c.handler) << c.name;
+  }
+}
+
 TEST(XdgAutostartEntry, EnableQueryAndDisableOnRealFiles) {
   TempFolder folder;
   const fs::path entry = folder.root() / "config/autostart/ardesia.desktop";
@@ -199,6 +220,90 @@ TEST_F(SchemeRegistrationFiles, AListThatCannotBeReadIsLeftAlone) {
   EXPECT_TRUE(fs::is_directory(mimeapps()));
   EXPECT_FALSE(XdgSchemeRegistration({}, "it.ardesia.desktop.desktop", "Ardesia", "/bin/a")
                    .register_scheme("ardesia"));
+}
+
+TEST(DesktopActions, TheJumpListTasksBecomeLauncherActions) {
+  const auto actions = desktop_actions(barra::jump_tasks("/opt/ardesia/ardesia"));
+  struct Expected {
+    const char* id;
+    const char* name;
+    const char* argument;
+  };
+  const Expected expected[] = {
+      {"quiz", "Giochi del giorno", "ardesia://quiz/"},
+      {"classifiche", "Classifiche", "ardesia://classifiche/"},
+      {"profilo", "Il mio profilo", "ardesia://profilo/"},
+      {"notifications", "Notifiche", "ardesia://notifications/"},
+  };
+  ASSERT_EQ(actions.size(), std::size(expected));
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    EXPECT_EQ(actions[i].id, expected[i].id);
+    EXPECT_EQ(actions[i].name, expected[i].name);
+    EXPECT_EQ(actions[i].argument, expected[i].argument);
+  }
+}
+
+TEST_F(SchemeRegistrationFiles, TheEntryNamesTheIconAndCarriesTheLauncherActions) {
+  const std::vector<DesktopAction> actions = {{"quiz", "Giochi del giorno", "ardesia://quiz/"},
+                                              {"profilo", "Il mio profilo", "ardesia://profilo/"}};
+  XdgSchemeRegistration with_actions({applications(), mimeapps()}, "it.ardesia.desktop.desktop",
+                                     "Ardesia", "/opt/ardesia/ardesia", "it.ardesia.desktop",
+                                     actions);
+  ASSERT_TRUE(with_actions.register_scheme("ardesia"));
+  EXPECT_EQ(read(applications() / "it.ardesia.desktop.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Ardesia\n"
+            "Exec=\"/opt/ardesia/ardesia\" %u\nIcon=it.ardesia.desktop\n"
+            "MimeType=x-scheme-handler/ardesia;\nTerminal=false\nActions=quiz;profilo;\n"
+            "\n[Desktop Action quiz]\nName=Giochi del giorno\n"
+            "Exec=\"/opt/ardesia/ardesia\" \"ardesia://quiz/\"\n"
+            "\n[Desktop Action profilo]\nName=Il mio profilo\n"
+            "Exec=\"/opt/ardesia/ardesia\" \"ardesia://profilo/\"\n");
+  EXPECT_EQ(XdgAutostart({}, "Ardesia", "/opt/ardesia/ardesia", "it.ardesia.desktop").entry_text(),
+            "[Desktop Entry]\nType=Application\nName=Ardesia\n"
+            "Exec=\"/opt/ardesia/ardesia\" --nascosta\nIcon=it.ardesia.desktop\nTerminal=false\n"
+            "X-GNOME-Autostart-enabled=true\n");
+}
+
+// The installed entry offers the same actions as the one the app writes.
+TEST(PackagedDesktopEntry, CarriesTheIconTheSchemeAndTheLauncherActions) {
+  const auto packaged = read_text_file(ARDESIA_PACKAGED_DESKTOP_ENTRY);
+  ASSERT_TRUE(packaged.has_value());
+  EXPECT_NE(packaged->find("\nIcon=it.ardesia.desktop\n"), std::string::npos);
+  EXPECT_NE(packaged->find("\nMimeType=x-scheme-handler/ardesia;\n"), std::string::npos);
+  EXPECT_NE(packaged->find("\nExec=ardesia %u\n"), std::string::npos);
+  const std::string actions = with_actions("", desktop_actions(barra::jump_tasks("ardesia")), "ardesia");
+  EXPECT_NE(packaged->find("\n" + actions), std::string::npos) << actions;
+}
+
+// GLib's launcher (what GNOME's and most panels' menus use) starts each
+// action with its link.
+TEST_F(SchemeRegistrationFiles, GLibLaunchesEachActionWithItsLink) {
+  const fs::path program = folder.root() / "Le mie app/ardesia";
+  const fs::path out = folder.root() / "argv.txt";
+  write(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                     out.string() + ".tmp\" && mv \"" + out.string() + ".tmp\" \"" + out.string() +
+                     "\"\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const auto actions = desktop_actions(barra::jump_tasks(program));
+  ASSERT_TRUE(XdgSchemeRegistration({applications(), mimeapps()}, "it.ardesia.desktop.desktop",
+                                    "Ardesia", program, "it.ardesia.desktop", actions)
+                  .register_scheme("ardesia"));
+  const fs::path entry = applications() / "it.ardesia.desktop.desktop";
+  for (const auto& action : actions) {
+    SCOPED_TRACE(action.id);
+    fs::remove(out);
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys, gi; gi.require_version('Gio', '2.0'); "
+        "from gi.repository import Gio; "
+        "Gio.DesktopAppInfo.new_from_filename(sys.argv[1]).launch_action(sys.argv[2], None)\" '" +
+        entry.string() + "' " + action.id + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(read(out), action.argument + "\n");
+  }
 }
 
 // GLib's desktop-entry reader (what GNOME and gio launch use) must get back

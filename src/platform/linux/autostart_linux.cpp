@@ -10,15 +10,17 @@ constexpr const char* kHiddenStartArgument = "--nascosta";
 }  // namespace
 
 XdgAutostart::XdgAutostart(std::filesystem::path entry, std::string product_name,
-                           std::filesystem::path program)
+                           std::filesystem::path program, std::string icon)
     : entry_(std::move(entry)),
       product_name_(std::move(product_name)),
-      program_(std::move(program)) {}
+      program_(std::move(program)),
+      icon_(std::move(icon)) {}
 
 std::string XdgAutostart::entry_text() const {
   return application_entry(product_name_,
                            desktop_exec_argument(program_.string()) + " " + kHiddenStartArgument,
-                           "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
+                           (icon_.empty() ? std::string() : "Icon=" + icon_ + "\n") +
+                               "Terminal=false\nX-GNOME-Autostart-enabled=true\n");
 }
 
 std::optional<bool> XdgAutostart::is_enabled() {
@@ -43,11 +45,12 @@ bool XdgAutostart::disable() {
 }
 
 std::unique_ptr<shell::Autostart> make_xdg_autostart(std::string product_name,
-                                                     std::filesystem::path program) {
+                                                     std::filesystem::path program,
+                                                     std::string icon) {
   const auto config = xdg_home("XDG_CONFIG_HOME", ".config");
   return std::make_unique<XdgAutostart>(
       config ? *config / "autostart" / "ardesia.desktop" : std::filesystem::path(),
-      std::move(product_name), std::move(program));
+      std::move(product_name), std::move(program), std::move(icon));
 }
 
 }  // namespace ardesia::platform

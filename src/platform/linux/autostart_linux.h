@@ -15,7 +15,7 @@ class XdgAutostart final : public shell::Autostart {
   // `entry` is the desktop entry's path (empty when the config folder is
   // unknown: every call then fails); `program` the executable it launches.
   XdgAutostart(std::filesystem::path entry, std::string product_name,
-               std::filesystem::path program);
+               std::filesystem::path program, std::string icon = {});
 
   std::optional<bool> is_enabled() override;
   bool enable() override;
@@ -28,10 +28,13 @@ class XdgAutostart final : public shell::Autostart {
   std::filesystem::path entry_;
   std::string product_name_;
   std::filesystem::path program_;
+  std::string icon_;
 };
 
-// $XDG_CONFIG_HOME/autostart/ardesia.desktop for the given program.
+// $XDG_CONFIG_HOME/autostart/ardesia.desktop for the given program, with the
+// icon named `icon`.
 std::unique_ptr<shell::Autostart> make_xdg_autostart(std::string product_name,
-                                                     std::filesystem::path program);
+                                                     std::filesystem::path program,
+                                                     std::string icon);
 
 }  // namespace ardesia::platform

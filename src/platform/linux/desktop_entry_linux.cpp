@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_entry_linux.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -77,6 +78,36 @@ std::string application_entry(std::string_view name, std::string_view exec,
   return text;
 }
 
+std::vector<DesktopAction> desktop_actions(const std::vector<shell::JumpTask>& tasks) {
+  std::vector<DesktopAction> actions;
+  for (const auto& task : tasks) {
+    const auto scheme_end = task.arguments.find("://");
+    const std::string_view path = scheme_end == std::string::npos
+                                      ? std::string_view(task.arguments)
+                                      : std::string_view(task.arguments).substr(scheme_end + 3);
+    std::string id;
+    for (const char c : path) {
+      if (std::isalnum(static_cast<unsigned char>(c)) != 0) id += c;
+    }
+    actions.push_back({id, task.title, task.arguments});
+  }
+  return actions;
+}
+
+std::string with_actions(std::string entry_text, const std::vector<DesktopAction>& actions,
+                         std::string_view program) {
+  if (actions.empty()) return entry_text;
+  std::string ids;
+  std::string groups;
+  for (const auto& action : actions) {
+    ids += action.id + ";";
+    groups += "\n[Desktop Action " + action.id + "]\nName=" + action.name +
+              "\nExec=" + desktop_exec_argument(program) + " " +
+              desktop_exec_argument(action.argument) + "\n";
+  }
+  return entry_text + "Actions=" + ids + "\n" + groups;
+}
+
 std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
                                      std::string_view desktop_id) {
   constexpr std::string_view kGroup = "[Default Applications]";
@@ -119,6 +150,21 @@ std::string with_default_application(std::string_view mimeapps, std::string_view
   std::string text;
   for (const auto& line : result) text += line + "\n";
   return text;
+}
+
+std::optional<std::string> default_application(std::string_view mimeapps,
+                                               std::string_view mime_type) {
+  bool in_group = false;
+  for (const auto& line : split_lines(mimeapps)) {
+    if (is_group_header(line)) {
+      in_group = trim(line) == "[Default Applications]";
+    } else if (in_group && has_key(line, mime_type)) {
+      const std::string_view ids = trim(std::string_view(line).substr(line.find('=') + 1));
+      const std::string_view first = ids.substr(0, ids.find(';'));
+      if (!first.empty()) return std::string(first);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> xdg_home(const char* variable,

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "shell/taskbar.h"
 
 // Reading and writing the small freedesktop.org files the desktop integration
 // keeps for the current user: desktop entries and mimeapps.list.
@@ -20,11 +23,35 @@ std::string desktop_exec_argument(std::string_view argument);
 std::string application_entry(std::string_view name, std::string_view exec,
                               std::string_view extra_lines);
 
+// A desktop action: the launcher's menu entry `name` starting the program
+// with `argument`. `id` names its group, letters and digits only.
+// https://specifications.freedesktop.org/desktop-entry-spec/latest/extra-actions.html
+struct DesktopAction {
+  std::string id;
+  std::string name;
+  std::string argument;
+};
+
+// The jump-list tasks as desktop actions, each named after its link's path
+// ("ardesia://quiz/" gives "quiz").
+std::vector<DesktopAction> desktop_actions(const std::vector<shell::JumpTask>& tasks);
+
+// The "Actions=" line for the main group, then (after `entry_text`) one
+// "[Desktop Action id]" group per action running `program`; `entry_text` as
+// it was when there are no actions.
+std::string with_actions(std::string entry_text, const std::vector<DesktopAction>& actions,
+                         std::string_view program);
+
 // `mimeapps` with `desktop_id` as the default handler of `mime_type` in its
 // [Default Applications] group; every other line is kept as it was.
 // https://specifications.freedesktop.org/mime-apps-spec/latest/default.html
 std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
                                      std::string_view desktop_id);
+
+// The first desktop id `mimeapps` names as the default handler of `mime_type`
+// in its [Default Applications] group, if any.
+std::optional<std::string> default_application(std::string_view mimeapps,
+                                               std::string_view mime_type);
 
 // An XDG base folder: the variable when it holds an absolute path, else
 // $HOME joined with `fallback`; nothing when neither is known.

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/linux/desktop_entry_linux.h"
 
 #include "shell/scheme_registration.h"
 
@@ -10,7 +13,8 @@ namespace ardesia::platform {
 
 // The program's desktop entry in the user's applications folder, declaring
 // x-scheme-handler/<scheme> with the link as "%u", and the user's
-// mimeapps.list naming that entry the scheme's default handler.
+// mimeapps.list naming that entry the scheme's default handler. The entry
+// names the program's icon and carries its launcher actions.
 // https://specifications.freedesktop.org/shared-mime-info-spec/latest/ (x-scheme-handler)
 class XdgSchemeRegistration final : public shell::SchemeRegistration {
  public:
@@ -21,7 +25,8 @@ class XdgSchemeRegistration final : public shell::SchemeRegistration {
   // `desktop_id` names the entry ("it.ardesia.desktop.desktop"). Empty places
   // (unknown folders) make every registration fail.
   XdgSchemeRegistration(Places places, std::string desktop_id, std::string product_name,
-                        std::filesystem::path program);
+                        std::filesystem::path program, std::string icon = {},
+                        std::vector<DesktopAction> actions = {});
 
   bool register_scheme(const std::string& scheme) override;
 
@@ -32,10 +37,14 @@ class XdgSchemeRegistration final : public shell::SchemeRegistration {
   std::string desktop_id_;
   std::string product_name_;
   std::filesystem::path program_;
+  std::string icon_;
+  std::vector<DesktopAction> actions_;
 };
 
-// The places from the XDG variables; the entry is named after `identifier`.
+// The places from the XDG variables; the entry and its icon are named after
+// `identifier`.
 std::unique_ptr<shell::SchemeRegistration> make_xdg_scheme_registration(
-    const std::string& identifier, std::string product_name, std::filesystem::path program);
+    const std::string& identifier, std::string product_name, std::filesystem::path program,
+    std::vector<DesktopAction> actions);
 
 }  // namespace ardesia::platform
