@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
                                   .notifications = *desktop.notifications,
                                   .autostart = *desktop.autostart,
                                   .startup_task = *desktop.startup_task,
-                                  .scheme_registration = *desktop.scheme_registration});
+                                  .scheme_registration = *desktop.scheme_registration,
+                                  .media_controls = *desktop.media_controls});
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
     return ardesia::answer_page_call(app, {label, url}, command, args);

@@ -9,6 +9,7 @@
 #include "shell/desktop_query.h"
 #include "shell/discord_transport.h"
 #include "shell/installer.h"
+#include "shell/media_controls.h"
 #include "shell/notifications.h"
 #include "shell/package_identity.h"
 #include "shell/paths.h"
@@ -35,6 +36,7 @@ struct Desktop {
   std::unique_ptr<shell::Autostart> autostart;
   std::unique_ptr<shell::StartupTask> startup_task;
   std::unique_ptr<shell::SchemeRegistration> scheme_registration;
+  std::unique_ptr<shell::MediaControls> media_controls;
 };
 
 // On the UI thread, once the Qt application exists and before any window.

@@ -9,6 +9,7 @@
 #include "platform/linux/hotkeys_x11.h"
 #include "platform/linux/installer_linux.h"
 #include "platform/linux/launcher_badge_linux.h"
+#include "platform/linux/mpris_linux.h"
 #include "platform/linux/notifications_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
@@ -42,6 +43,7 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
       .scheme_registration =
           platform::make_xdg_scheme_registration(config.identifier, config.product_name, program,
                                                  platform::desktop_actions(barra::jump_tasks(program))),
+      .media_controls = std::make_unique<platform::MprisPlayer>(),
   };
 }
 

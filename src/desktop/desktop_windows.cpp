@@ -1,5 +1,6 @@
 #include "desktop/desktop.h"
 
+#include "platform/null/media_controls_null.h"
 #include "platform/windows/app_user_model_id_win.h"
 #include "platform/windows/autostart_win.h"
 #include "platform/windows/desktop_query_win.h"
@@ -40,6 +41,7 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
       .startup_task = std::make_unique<platform::WindowsStartupTask>(L"AvvioArdesia"),
       .scheme_registration =
           platform::make_registry_scheme_registration(config.product_name, program),
+      .media_controls = std::make_unique<platform::NullMediaControls>(),
   };
 }
 

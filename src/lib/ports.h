@@ -6,6 +6,7 @@
 #include "shell/http.h"
 #include "shell/installer.h"
 #include "shell/lifecycle.h"
+#include "shell/media_controls.h"
 #include "shell/notifications.h"
 #include "shell/opener.h"
 #include "shell/package_identity.h"
@@ -43,6 +44,7 @@ struct Ports {
   shell::Autostart& autostart;
   shell::StartupTask& startup_task;
   shell::SchemeRegistration& scheme_registration;
+  shell::MediaControls& media_controls;
 };
 
 }  // namespace ardesia

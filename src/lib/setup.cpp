@@ -11,6 +11,7 @@
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
 #include "lib/main_window.h"
+#include "media/desktop_media_controls.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"
 #include "preferenze/preferenze_actions.h"
@@ -30,6 +31,7 @@ std::string run_setup(App& app, const std::vector<std::string>& arguments) {
   }
   barra::setup_jump_list(app);
   barra::setup_thumb_bar(app);
+  media::setup_media_controls(app);
   open_launch_link(app, arguments);
   barra::register_global_shortcuts(app);
   register_link_scheme(app);

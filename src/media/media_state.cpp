@@ -5,6 +5,7 @@
 
 #include "lib/app.h"
 #include "lib/labels.h"
+#include "media/desktop_media_controls.h"
 #include "media/json_numbers.h"
 #include "media/music_report.h"
 
@@ -43,8 +44,9 @@ void accept_report(App& app, const StatoMusica& next) {
   });
   if (!changed) return;
   app.ports.webviews.emit(labels::kLettore, "ar-musica", musica_json_text(next));
-  app.ports.ui.post([&state = app.media, suona = next.suona] {
-    if (state.show_play_state) state.show_play_state(suona);
+  app.ports.ui.post([&app, next] {
+    if (app.media.show_play_state) app.media.show_play_state(next.suona);
+    app.ports.media_controls.show(media_track(next));
   });
 }
 

@@ -34,7 +34,8 @@ class MediaState {
 
 // `media_state` once the arguments are normalised: stores `next`; on a change
 // tells the presence worker when due (discord flag on), sends "ar-musica" to
-// the mini player and posts the play state to the UI thread.
+// the mini player and posts the play state (taskbar) and the track (the
+// desktop's media controls) to the UI thread.
 void accept_report(App& app, const StatoMusica& next);
 
 // Asks the site's player in the main window to play or pause.

@@ -144,7 +144,8 @@ Ports FakeShell::ports() {
                .notifications = notifications,
                .autostart = autostart,
                .startup_task = startup_task,
-               .scheme_registration = scheme_registration};
+               .scheme_registration = scheme_registration,
+               .media_controls = media_controls};
 }
 
 }  // namespace ardesia::testing

@@ -8,6 +8,7 @@
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop_query.h"
+#include "fakes/fake_media_controls.h"
 #include "fakes/fake_notifications.h"
 #include "fakes/fake_shortcuts.h"
 #include "fakes/fake_sign_in.h"
@@ -151,6 +152,7 @@ class FakeShell {
   FakeAutostart autostart;
   FakeStartupTask startup_task;
   FakeSchemeRegistration scheme_registration;
+  FakeMediaControls media_controls;
 };
 
 }  // namespace ardesia::testing

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "media/stato_musica.h"
+#include "shell/media_controls.h"
+
+namespace ardesia {
+class App;
+}
+
+namespace ardesia::media {
+
+// What the desktop's media controls show for a music state.
+shell::MediaTrack media_track(const StatoMusica& stato);
+
+// Setup step: offers the desktop's media controls (media keys, the panel's
+// player). Play-pause is the media toggle; play and pause toggle only when the
+// site is not already there; raise brings the main window forward.
+void setup_media_controls(App& app);
+
+}  // namespace ardesia::media
