@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QWebEngineProfile>
+#include <algorithm>
 
 #include "barra/shortcuts.h"
 #include "desktop/desktop.h"
@@ -38,6 +39,11 @@ std::string read_resource(const QString& path) {
 int main(int argc, char** argv) {
   ardesia::Config config = ardesia::build_config();
   const ardesia::qt::Launch launch = ardesia::qt::this_launch(argc, argv);
+  // The health report runs beside a running app and starts nothing of it.
+  if (std::find(launch.arguments.begin(), launch.arguments.end(), "--diagnostica") !=
+      launch.arguments.end()) {
+    return ardesia::desktop::run_diagnostics(config, argc, argv);
+  }
   // A second launch hands its arguments to the running app and ends here,
   // before any window or other facility exists.
   ardesia::qt::SingleInstance instance(ardesia::qt::instance_place(config.identifier));

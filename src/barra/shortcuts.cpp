@@ -34,6 +34,12 @@ constexpr std::array<ShortcutRow, 2> kShortcuts{{
 
 }  // namespace
 
+std::vector<std::string_view> global_shortcut_texts() {
+  std::vector<std::string_view> texts;
+  for (const auto& row : kShortcuts) texts.push_back(row.text);
+  return texts;
+}
+
 void install_shortcut_handler(App& app) {
   app.ports.shortcuts.set_handler([&app](const shell::Shortcut& shortcut, shell::KeyState state) {
     on_global_shortcut(app, shortcut, state);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "shell/shortcuts.h"
 
 namespace ardesia {
@@ -7,6 +10,9 @@ class App;
 }
 
 namespace ardesia::barra {
+
+// The shortcut texts, in the shell's syntax, in registration order.
+std::vector<std::string_view> global_shortcut_texts();
 
 // Installs the handler on the global-shortcut facility. Once, before
 // register_global_shortcuts.

@@ -42,6 +42,10 @@ struct Desktop {
 // On the UI thread, once the Qt application exists and before any window.
 Desktop make_desktop(const Config& config, shell::UiThread& ui);
 
+// "--diagnostica": prints which desktop integrations work here, without
+// starting the app (no window, no engine); returns the exit status.
+int run_diagnostics(const Config& config, int argc, char** argv);
+
 // The connection to the Discord client, for the presence worker to own.
 std::unique_ptr<shell::DiscordTransport> make_discord_transport();
 

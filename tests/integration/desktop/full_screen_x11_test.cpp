@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QProcess>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/linux/full_screen_x11.h"
+#include "xvfb.h"
 
 // Xlib's macros (None, Bool, Status) clash with GoogleTest and Qt: last.
 #include <X11/Xatom.h>
@@ -18,30 +18,23 @@
 namespace ardesia::platform {
 namespace {
 
-// An Xvfb display of its own for the whole suite, made the process's DISPLAY.
-class Xvfb {
+// Xvfb for the whole suite, made the process's DISPLAY, with a connection.
+class XDisplay {
  public:
-  Xvfb() {
-    process_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-    if (!process_.waitForStarted(20'000)) return;
-    while (!process_.canReadLine() && process_.waitForReadyRead(20'000)) {
-    }
-    const QByteArray number = process_.readLine().trimmed();
-    if (number.isEmpty()) return;
-    setenv("DISPLAY", (":" + number).constData(), 1);
+  XDisplay() {
+    if (xvfb_.display().isEmpty()) return;
+    setenv("DISPLAY", xvfb_.display().toLatin1().constData(), 1);
     display_ = XOpenDisplay(nullptr);
   }
-  ~Xvfb() {
+  ~XDisplay() {
     if (display_ != nullptr) XCloseDisplay(display_);
-    process_.terminate();
-    process_.waitForFinished(5000);
   }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
   Display* display() const { return display_; }
 
  private:
-  QProcess process_;
+  testing::Xvfb xvfb_;
   Display* display_ = nullptr;
 };
 
@@ -58,7 +51,7 @@ struct Desktop {
 
 class FullScreenX11Test : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { xvfb_ = new Xvfb(); }
+  static void SetUpTestSuite() { xvfb_ = new XDisplay(); }
   static void TearDownTestSuite() {
     delete xvfb_;
     xvfb_ = nullptr;
@@ -85,10 +78,10 @@ class FullScreenX11Test : public ::testing::Test {
     XSync(display, False);
   }
 
-  static Xvfb* xvfb_;
+  static XDisplay* xvfb_;
 };
 
-Xvfb* FullScreenX11Test::xvfb_ = nullptr;
+XDisplay* FullScreenX11Test::xvfb_ = nullptr;
 
 TEST_F(FullScreenX11Test, OnlyAnotherProgramsFullScreenWindowHereCounts) {
   const unsigned long self = static_cast<unsigned long>(getpid());

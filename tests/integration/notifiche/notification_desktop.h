@@ -23,6 +23,9 @@ class NotificationDesktop {
   // Empty when something could not start.
   QString error() const { return error_; }
 
+  // The private bus's address, for programs started by the test.
+  QString address() const { return address_; }
+
   // A new connection to the private bus, under a unique name.
   QDBusConnection connect();
 
