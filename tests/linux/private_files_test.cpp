@@ -91,9 +91,9 @@ TEST(PrivateFiles, ReadsStopAtTheirBound) {
   }
 }
 
-class MenuLog : public ::testing::Test {
+class MenuLogFile : public ::testing::Test {
  protected:
-  MenuLog() { shell.paths.runtime = shell.paths.root() / "run"; }
+  MenuLogFile() { shell.paths.runtime = shell.paths.root() / "run"; }
   fs::path log() const { return *shell.paths.runtime / "ardesia-menu.log"; }
   void write() { menu::write_menu_log(app, "aperto in 1,2"); }
 
@@ -101,13 +101,13 @@ class MenuLog : public ::testing::Test {
   App app{Config{}, shell.ports()};
 };
 
-TEST_F(MenuLog, IsCreated0600) {
+TEST_F(MenuLogFile, IsCreated0600) {
   write();
   EXPECT_EQ(mode_of(log()), 0600u);
   EXPECT_NE(content_of(log()).find("aperto in 1,2"), std::string::npos);
 }
 
-TEST_F(MenuLog, ALinkPlantedInItsPlaceIsNeverFollowed) {
+TEST_F(MenuLogFile, ALinkPlantedInItsPlaceIsNeverFollowed) {
   const auto victim = shell.paths.root() / "file-del-socio.txt";
   std::ofstream(victim) << "mio";
   fs::create_directories(*shell.paths.runtime);
@@ -117,14 +117,14 @@ TEST_F(MenuLog, ALinkPlantedInItsPlaceIsNeverFollowed) {
   EXPECT_TRUE(fs::is_symlink(log()));
 }
 
-TEST_F(MenuLog, AFifoInItsPlaceIsNotWrittenAndDoesNotBlock) {
+TEST_F(MenuLogFile, AFifoInItsPlaceIsNotWrittenAndDoesNotBlock) {
   fs::create_directories(*shell.paths.runtime);
   ASSERT_EQ(::mkfifo(log().c_str(), 0600), 0);
   write();  // no reader: a blocking open would never return
   EXPECT_TRUE(fs::is_fifo(log()));
 }
 
-TEST_F(MenuLog, AReadableLogOfTheMembersIsClosedToOthers) {
+TEST_F(MenuLogFile, AReadableLogOfTheMembersIsClosedToOthers) {
   fs::create_directories(*shell.paths.runtime);
   std::ofstream(log()) << "vecchio\n";
   fs::permissions(log(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -132,7 +132,7 @@ TEST_F(MenuLog, AReadableLogOfTheMembersIsClosedToOthers) {
   EXPECT_EQ(mode_of(log()), 0600u);
 }
 
-TEST_F(MenuLog, AFileOfAnotherUserIsLeftAlone) {
+TEST_F(MenuLogFile, AFileOfAnotherUserIsLeftAlone) {
   if (::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
   fs::create_directories(*shell.paths.runtime);
   std::ofstream(log()) << "altrui\n";

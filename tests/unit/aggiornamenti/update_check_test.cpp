@@ -223,6 +223,7 @@ TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
 
   // The "restarted" process: the same app data, still version 0.5.5.
   ardesia::testing::FakeShell restarted;
+  std::filesystem::create_directories(*restarted.paths.app_data_dir());
   std::filesystem::copy(*shell.paths.app_data_dir(), *restarted.paths.app_data_dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
@@ -238,6 +239,7 @@ TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
 
   // Started on the new version, nothing is said.
   ardesia::testing::FakeShell updated;
+  std::filesystem::create_directories(*updated.paths.app_data_dir());
   std::filesystem::copy(*shell.paths.app_data_dir(), *updated.paths.app_data_dir(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
