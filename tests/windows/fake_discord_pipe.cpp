@@ -8,18 +8,8 @@ namespace {
 
 using platform::UniqueHandle;
 
-const char* const kReady =
-    R"({"cmd":"DISPATCH","data":{"v":1,"config":{"cdn_host":"cdn.discordapp.com"},)"
-    R"("user":{"id":"1","username":"prova"}},"evt":"READY","nonce":null})";
-
 constexpr DWORD kBufferSize = 64 * 1024;
 constexpr DWORD kWriteBoundMs = 10'000;
-
-std::uint32_t little_endian_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
 
 HANDLE new_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
 
@@ -58,19 +48,8 @@ std::wstring TestPipeNames::server(int number) const {
 
 std::wstring TestPipeNames::client_prefix() const { return L"\\\\?\\pipe\\" + base_; }
 
-std::vector<std::uint8_t> discord_frame(std::uint32_t opcode, std::string_view payload) {
-  std::vector<std::uint8_t> bytes;
-  for (std::uint32_t value : {opcode, static_cast<std::uint32_t>(payload.size())}) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-  }
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
-  return bytes;
-}
-
 FakeDiscordPipe::FakeDiscordPipe(const std::wstring& name, Answer answer)
-    : answer_(answer), stop_(new_event()), io_done_(new_event()) {
+    : DiscordPeerRecord(answer), stop_(new_event()), io_done_(new_event()) {
   // The first instance of its name, so a leftover from another test cannot answer instead.
   pipe_ = UniqueHandle(CreateNamedPipeW(
       name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -113,13 +92,7 @@ void FakeDiscordPipe::serve() {
   for (;;) {
     DWORD done = 0;
     if (!client_came_first_ && !wait_for(listen_, done)) return;
-    {
-      std::lock_guard lock(mutex_);
-      connected_ = true;
-      ++connections_;
-      buffer_.clear();
-    }
-    changed_.notify_all();
+    connected();
     bool impersonated = false;
     for (;;) {
       OVERLAPPED reading{};
@@ -136,69 +109,13 @@ void FakeDiscordPipe::serve() {
       // Impersonation speaks for the sender of the last message read.
       if (!impersonated) try_impersonating_client();
       impersonated = true;
-      take(chunk.data(), done);
+      write_all(pipe_.get(), take({chunk.data(), done}));
     }
-    {
-      std::lock_guard lock(mutex_);
-      connected_ = false;
-      DisconnectNamedPipe(pipe_.get());
-      // Listening again before the hang-up is told, so a client that reconnects
-      // right after it finds the pipe ready.
-      if (!listen()) return;
-      ++hang_ups_;
-    }
-    changed_.notify_all();
-  }
-}
-
-void FakeDiscordPipe::take(const std::uint8_t* bytes, std::size_t size) {
-  std::vector<Frame> complete;
-  {
-    std::lock_guard lock(mutex_);
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
-    while (buffer_.size() >= 8) {
-      const std::uint32_t length = little_endian_at(buffer_, 4);
-      if (buffer_.size() < 8 + std::size_t{length}) break;
-      complete.push_back(
-          {little_endian_at(buffer_, 0),
-           Json::parse(buffer_.begin() + 8, buffer_.begin() + 8 + length, nullptr, false)});
-      buffer_.erase(buffer_.begin(), buffer_.begin() + 8 + length);
-    }
-    frames_.insert(frames_.end(), complete.begin(), complete.end());
-  }
-  changed_.notify_all();
-  for (const Frame& frame : complete) answer(frame);
-}
-
-void FakeDiscordPipe::answer(const Frame& frame) {
-  if (frame.opcode == 1 && frame.payload.is_object() &&
-      frame.payload.value("cmd", "") == "SET_ACTIVITY") {
-    const Json reply = {{"cmd", "SET_ACTIVITY"},
-                        {"data", frame.payload["args"]["activity"]},
-                        {"evt", nullptr},
-                        {"nonce", frame.payload["nonce"]}};
-    write_all(pipe_.get(), discord_frame(1, reply.dump()));
-    return;
-  }
-  if (frame.opcode != 0) return;
-  switch (answer_) {
-    case Answer::ready:
-      write_all(pipe_.get(), discord_frame(1, kReady));
-      break;
-    case Answer::refuse:
-      write_all(pipe_.get(), discord_frame(2, R"({"code":4000,"message":"Invalid Client ID"})"));
-      break;
-    case Answer::garbage:
-      write_all(pipe_.get(), discord_frame(1, "<html>no</html>"));
-      break;
-    case Answer::oversized: {
-      auto bytes = discord_frame(1, R"({"cmd":"DISPATCH"})");
-      bytes[6] = 0x10;  // declares a megabyte more than it sends
-      write_all(pipe_.get(), bytes);
-      break;
-    }
-    case Answer::silence:
-      break;
+    DisconnectNamedPipe(pipe_.get());
+    // Listening again before the hang-up is told, so a client that reconnects
+    // right after it finds the pipe ready.
+    if (!listen()) return;
+    hung_up();
   }
 }
 
@@ -217,50 +134,19 @@ void FakeDiscordPipe::try_impersonating_client() {
     }
     RevertToSelf();
   }
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(token_mutex_);
   client_token_level_ = level;
 }
 
 bool FakeDiscordPipe::send_raw(const std::vector<std::uint8_t>& bytes) {
-  std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, kBound, [this] { return connected_; })) return false;
+  if (!wait_until_connected()) return false;
   write_all(pipe_.get(), bytes);
   return true;
 }
 
-int FakeDiscordPipe::connections() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
-
-int FakeDiscordPipe::hang_ups() const {
-  std::lock_guard lock(mutex_);
-  return hang_ups_;
-}
-
-std::vector<FakeDiscordPipe::Frame> FakeDiscordPipe::frames() const {
-  std::lock_guard lock(mutex_);
-  return frames_;
-}
-
 std::optional<SECURITY_IMPERSONATION_LEVEL> FakeDiscordPipe::client_token_level() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(token_mutex_);
   return client_token_level_;
-}
-
-bool FakeDiscordPipe::wait_for_frames(std::size_t count) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, kBound, [&] { return frames_.size() >= count; });
-}
-
-bool FakeDiscordPipe::wait_for_hang_ups(int count) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, kBound, [&] { return hang_ups_ >= count; });
-}
-
-bool FakeDiscordPipe::wait_for_connections(int count) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, kBound, [&] { return connections_ >= count; });
 }
 
 }  // namespace ardesia::testing

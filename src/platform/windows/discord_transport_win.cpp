@@ -42,6 +42,23 @@ DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline) {
   return done;
 }
 
+// Moves every byte of `bytes` through repeated overlapped calls of `transfer`
+// (ReadFile or WriteFile), all before one deadline.
+template <typename Byte, typename Transfer>
+bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadline deadline) {
+  while (!bytes.empty()) {
+    const DWORD done = overlapped_io(
+        pipe,
+        [&](OVERLAPPED* overlapped) {
+          return transfer(pipe, bytes.data(), chunk(bytes.size()), nullptr, overlapped);
+        },
+        deadline);
+    if (done == 0) return false;
+    bytes = bytes.subspan(done);
+  }
+  return true;
+}
+
 }  // namespace
 
 WindowsDiscordTransport::WindowsDiscordTransport(std::wstring pipe_prefix,
@@ -71,35 +88,13 @@ UniqueHandle WindowsDiscordTransport::open_endpoint(int number) const {
 void WindowsDiscordTransport::close() { pipe_.reset(); }
 
 bool WindowsDiscordTransport::write(std::span<const std::uint8_t> bytes) {
-  if (!pipe_.valid()) return false;
-  const Deadline deadline = std::chrono::steady_clock::now() + io_timeout_;
-  while (!bytes.empty()) {
-    const DWORD done = overlapped_io(
-        pipe_.get(),
-        [&](OVERLAPPED* overlapped) {
-          return WriteFile(pipe_.get(), bytes.data(), chunk(bytes.size()), nullptr, overlapped);
-        },
-        deadline);
-    if (done == 0) return false;
-    bytes = bytes.subspan(done);
-  }
-  return true;
+  return pipe_.valid() && transfer_all(pipe_.get(), bytes, WriteFile,
+                                       std::chrono::steady_clock::now() + io_timeout_);
 }
 
 bool WindowsDiscordTransport::read(std::span<std::uint8_t> buffer) {
-  if (!pipe_.valid()) return false;
-  const Deadline deadline = std::chrono::steady_clock::now() + io_timeout_;
-  while (!buffer.empty()) {
-    const DWORD done = overlapped_io(
-        pipe_.get(),
-        [&](OVERLAPPED* overlapped) {
-          return ReadFile(pipe_.get(), buffer.data(), chunk(buffer.size()), nullptr, overlapped);
-        },
-        deadline);
-    if (done == 0) return false;
-    buffer = buffer.subspan(done);
-  }
-  return true;
+  return pipe_.valid() && transfer_all(pipe_.get(), buffer, ReadFile,
+                                       std::chrono::steady_clock::now() + io_timeout_);
 }
 
 bool WindowsDiscordTransport::has_input() {
