@@ -15,7 +15,9 @@
 #include "lib/main_window.h"
 #include "lib/path_text.h"
 #include "lib/setup.h"
+#include "notifiche/toast_content.h"
 #include "shell/qt/app_scheme.h"
+#include "shell/qt/downloads_qt.h"
 #include "shell/qt/http_qt.h"
 #include "shell/qt/qt_clock.h"
 #include "shell/qt/qt_small_ports.h"
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
   ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, *desktop.paths);
   ardesia::qt::QtHttp http;
   ardesia::qt::QtTray tray(QApplication::windowIcon());
+  ardesia::qt::QtDownloads downloads(
+      *profile, *desktop.notifications, opener,
+      ardesia::notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier));
 
   ardesia::App app(std::move(config),
                    ardesia::Ports{.clock = clock,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lib/target_system.h"
 #include "lib/url.h"
 
 namespace ardesia {
@@ -11,6 +12,8 @@ struct Config {
   std::string product_name = "Ardesia";
   std::string identifier = "it.ardesia.desktop";
   std::string version = "0.5.5";
+  // "linux" or "windows": the site may show help for the member's system.
+  std::string os_name = std::string(target_os());
   std::string description = "Ardesia per computer";
   // "https://host[:port]" without a trailing slash.
   std::string site_origin;

@@ -1,6 +1,7 @@
 #include "lib/crash_record.h"
 
 #include "lib/app_files.h"
+#include "lib/target_system.h"
 
 namespace ardesia {
 
@@ -11,8 +12,8 @@ std::string format_crash_record(std::string_view version, const FailureSite& sit
   if (text) message += ":\n" + *text;
   // The site is handed only valid UTF-8; a record that was not could never be taken.
   message = repair_utf8(message);
-  // The record names the build's target, whatever the running system.
-  return "versione " + std::string(version) + " · windows x86_64 · " + first_chars(message, 1200);
+  return "versione " + std::string(version) + " · " + std::string(target_os()) + " x86_64 · " +
+         first_chars(message, 1200);
 }
 
 std::optional<std::string> take_crash_record(const shell::Paths& paths) {

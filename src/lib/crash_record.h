@@ -15,7 +15,7 @@ struct FailureSite {
   unsigned column = 0;
 };
 
-// One line: "versione <v> · windows x86_64 · panicked at <file>:<line>:<col>[:\n<text>]",
+// One line: "versione <v> · <system> x86_64 · panicked at <file>:<line>:<col>[:\n<text>]",
 // the message part cut to 1200 characters.
 std::string format_crash_record(std::string_view version, const FailureSite& site,
                                 const std::optional<std::string>& text);

@@ -5,6 +5,7 @@
 #include "lib/labels.h"
 #include "lib/navigation_policy.h"
 #include "lib/url.h"
+#include "lib/window_placement.h"
 #include "menu/quick_menu_window.h"
 #include "notifiche/notification_path.h"
 
@@ -16,7 +17,8 @@ std::string start_page_for(const std::string& last_page) {
 
 std::string globals_script(const Config& config) {
   // The values are fixed at build time and hold no character that needs escaping.
-  return "window.__arDesktopVersion=\"" + config.version + "\";window.__arDesktopOs=\"windows\";";
+  return "window.__arDesktopVersion=\"" + config.version + "\";window.__arDesktopOs=\"" +
+         config.os_name + "\";";
 }
 
 shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden) {
@@ -40,11 +42,29 @@ void set_rest_mode(App& app, bool on) {
                                              (on ? "true" : "false") + ")");
 }
 
+namespace {
+
+// A window left where no screen is any more (a monitor unplugged) comes back
+// onto one; its size is the member's and stays.
+void keep_main_on_screen(App& app) {
+  const auto outer = app.ports.windows.outer_rect(labels::kMain);
+  if (!outer) return;
+  std::vector<shell::Rect> work_areas;
+  for (const auto& monitor : app.ports.screens.monitors()) work_areas.push_back(monitor.work_area);
+  const shell::Rect placed = keep_on_screens(*outer, work_areas, {outer->width, outer->height});
+  if (placed.x != outer->x || placed.y != outer->y) {
+    app.ports.windows.set_outer_position(labels::kMain, {placed.x, placed.y});
+  }
+}
+
+}  // namespace
+
 void bring_main_forward(App& app) {
   auto& windows = app.ports.windows;
   if (windows.exists(labels::kMain)) {
     windows.unminimize(labels::kMain);
     windows.show(labels::kMain);
+    keep_main_on_screen(app);
     windows.focus(labels::kMain);
   }
   set_rest_mode(app, false);

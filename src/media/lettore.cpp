@@ -35,6 +35,8 @@ shell::WindowSpec lettore_window_spec() {
   spec.always_on_top = true;
   spec.skip_taskbar = true;
   spec.visible = false;
+  // Shown once placed in its corner, never by a restored state.
+  spec.restore_visibility = false;
   spec.background = {22, 13, 8, 255};
   spec.browser_args = kBrowserArguments;
   return spec;

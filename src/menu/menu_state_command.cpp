@@ -2,6 +2,7 @@
 #include "lib/app.h"
 #include "lib/command_handlers.h"
 #include "lib/sign_in_start.h"
+#include "lib/target_system.h"
 #include "media/media_state.h"
 #include "preferenze/preferenze.h"
 
@@ -38,6 +39,7 @@ Json menu_stato(App& app, const CommandArgs&) {
   stato["store"] = store;
   stato["nuovaVersione"] = store_update;
   stato["avvio"] = avvio;
+  stato["avvioEtichetta"] = sign_in_start_label(app.config.os_name);
   stato["gruppi"] = groups_of(choices);
   stato["suoni"] = choices.suoni;
   stato["silenzio"] = choices.silenzio;

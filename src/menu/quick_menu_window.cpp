@@ -37,6 +37,8 @@ shell::WindowSpec quick_menu_spec() {
   spec.inner_size = {kMenuWidth, kMenuInitialHeight};
   spec.resizable = false;
   spec.visible = false;
+  // Shown only next to the tray icon, never by a restored state.
+  spec.restore_visibility = false;
   spec.decorations = false;
   spec.transparent = true;
   spec.always_on_top = true;

@@ -52,6 +52,8 @@ std::string audio_element(shell::ToastSound sound) {
   return "";
 }
 
+}  // namespace
+
 std::string toast_xml(const shell::Toast& toast) {
   std::string xml = "<toast><visual><binding template=\"ToastGeneric\"><text>" +
                     xml_escape(toast.title) + "</text><text>" + xml_escape(toast.body) +
@@ -62,8 +64,6 @@ std::string toast_xml(const shell::Toast& toast) {
   }
   return xml + "</actions></toast>";
 }
-
-}  // namespace
 
 std::string launch_path(std::string_view path) {
   if (path.starts_with('/') || path == kStorePath) return std::string(path);

@@ -42,6 +42,9 @@ shell::ToastSound toast_sound(std::string_view group, bool sound_allowed);
 std::string toast_app_id(const std::optional<std::string>& package_family,
                          std::string_view identifier);
 
+// The Windows toast document of the toast's title, body, sound and buttons.
+std::string toast_xml(const shell::Toast& toast);
+
 // The complete toast: buttons, sound and the Windows toast document.
 shell::Toast build_toast(std::string app_id, const ToastData& data, bool sound_allowed);
 

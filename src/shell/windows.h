@@ -25,6 +25,9 @@ struct WindowSpec {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool visible = true;
+  // Whether the saved visibility applies at creation: a window saved as shown,
+  // or never saved, is then shown. Windows the app shows itself say no.
+  bool restore_visibility = true;
   bool shadow = true;
   Rgba background;
   // Engine switches, handed over unchanged where the engine understands them.

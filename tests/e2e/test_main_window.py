@@ -1,13 +1,37 @@
 """The app opens its start page, forwards to the site, keeps the member on the
-site, reopens the last page after a restart, hides on close and refuses
-commands from a foreign frame."""
+site, reopens the last page after a restart (on the screen, whatever the saved
+state says), hides on close and refuses commands from a foreign frame; the
+site's new windows, downloads and full screen work as in a browser."""
+import json
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Session  # noqa: E402
+from test_notifications import Dunst  # noqa: E402
 import x11_windows  # noqa: E402
+
+
+def as_member(page, expression, await_promise=False):
+    """Evaluates with a user gesture, as a click of the member would."""
+    result = page.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                       awaitPromise=await_promise, userGesture=True)
+    if "exceptionDetails" in result:
+        raise RuntimeError(json.dumps(result["exceptionDetails"]))
+    return result["result"].get("value")
+
+
+def click(page, element_id, button="left", modifiers=0):
+    """A real mouse click on the element: middle and Ctrl clicks included."""
+    box = page.eval(f"(() => {{ const r = document.getElementById({element_id!r})"
+                    ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    for kind in ("mousePressed", "mouseReleased"):
+        page.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button=button,
+                  clickCount=1, modifiers=modifiers)
+
+
+CTRL = 2
 
 
 class MainWindow(unittest.TestCase):
@@ -21,6 +45,16 @@ class MainWindow(unittest.TestCase):
             s.wait_until(lambda: page.eval("window.arDesktop && window.arDesktop.isDesktop"),
                          "bridge on the site")
             self.assertEqual(page.eval("window.__arDesktopVersion"), "0.5.5")
+            # The site is told the system the member really uses.
+            self.assertEqual(page.eval("window.__arDesktopOs"), "linux")
+
+            # First run, no saved state: the quick menu is made hidden and stays so.
+            menu = s.page(app, lambda url: url.endswith("/menu.html"))
+            s.wait_until(lambda: menu.eval("!!window.__arMenu"), "quick menu page loaded")
+            self.assertEqual(menu.eval("document.visibilityState"), "hidden")
+            self.assertEqual([w for w in x11_windows.find_windows("Ardesia · menu")
+                              if x11_windows.is_viewable(w)], [])
+            self.assertEqual(menu.invoke("menu_stato")["avvioEtichetta"], "Avvia all'accesso")
 
             # A site link stays inside and becomes the last page.
             page.click("classifiche")
@@ -47,12 +81,112 @@ class MainWindow(unittest.TestCase):
             self.assertTrue(app.running())
             s.stop_app(app)
 
-            # The next start reopens the last page.
+            # The next start reopens the last page, on the screen even when the
+            # saved state puts the window on a screen that is gone, at an absurd size.
             with open(s.app_data("ultima-pagina.txt"), "w") as f:
                 f.write("/classifiche/")
+            with open(s.app_data(".window-state.json"), "w") as f:
+                json.dump({"main": {"x": 4000, "y": 3000, "width": 100000, "height": 90000,
+                                    "maximized": False, "fullscreen": False,
+                                    "visible": True}}, f)
             app2 = s.start_app()
             page2 = s.page(app2, on_site)
             s.wait_until(lambda: page2.url() == s.origin + "/classifiche/", "reopened last page")
+            window2 = s.wait_until(x11_windows.main_window, "main window")
+            self.assertEqual(x11_windows.geometry(window2), (0, 0, *x11_windows.screen_size()))
+
+    def test_new_windows_downloads_and_full_screen(self):
+        dunst = Dunst()
+        self.addCleanup(dunst.close)
+        with Session() as s:
+            # The member's download folder, as their desktop names it.
+            downloads = os.path.join(s.home, "Scaricati")
+            with open(os.path.join(s.config_home, "user-dirs.dirs"), "w") as f:
+                f.write('XDG_DOWNLOAD_DIR="$HOME/Scaricati"\n')
+            app = s.start_app()
+            page = s.page(app, lambda url: url.startswith(s.origin + "/"))
+            home = s.origin + "/?app=desktop"
+            s.wait_until(lambda: page.url() == home, "site home")
+            s.wait_until(lambda: page.eval("!!window.arDesktop"), "bridge on the site")
+
+            # window.open() with no address gives a real window; where it goes
+            # next follows the policy: the site into the main window...
+            self.assertTrue(as_member(page, "!!(window.__blank = window.open())"))
+            blank = lambda: [t for t in app.targets() if t["url"] in ("", "about:blank")]
+            s.wait_until(blank, "a blank window")
+            page.eval(f"window.__blank.location = {s.origin + '/profilo/'!r}")
+            s.wait_until(lambda: page.url() == s.origin + "/profilo/", "the site in the main window")
+            s.wait_until(lambda: not blank(), "the blank window gone")
+            # ...anything else to the desktop's browser.
+            as_member(page, "window.__blank = window.open(); true")
+            page.eval("window.__blank.location = 'https://example.org/vuota'")
+            s.wait_until(lambda: "https://example.org/vuota" in s.opened_urls(), "to the browser")
+            self.assertEqual(page.url(), s.origin + "/profilo/")
+
+            # Middle and Ctrl clicks, target=_blank links and forms take the same roads.
+            page.eval(f"location.href = {home!r}")
+            s.wait_until(lambda: page.eval("!!document.getElementById('cerca-invia')"), "home")
+            cases = [("classifiche", "middle", 0, s.origin + "/classifiche/"),
+                     ("ticket", "left", CTRL, s.origin + "/tickets/12"),
+                     ("cerca-invia", "left", 0, s.origin + "/cerca/?q=serata")]
+            for element, button, modifiers, expected in cases:
+                with self.subTest(element=element):
+                    click(page, element, button, modifiers)
+                    s.wait_until(lambda: page.url() == expected, f"{expected} in the main window")
+                    page.eval(f"location.href = {home!r}")
+                    s.wait_until(lambda: page.eval("!!document.getElementById('cerca-invia')"),
+                                 "home again")
+            click(page, "fuori", "middle")
+            click(page, "fuori-scheda", "left", CTRL)
+            s.wait_until(lambda: {"https://example.org/altro", "https://example.org/scheda"}
+                         <= set(s.opened_urls()), "outside links to the browser")
+            self.assertEqual(page.url(), home)
+
+            # Downloads land in the download folder, never over another file,
+            # and the notice opens their folder.
+            expected_size = len("Classifica di prova (classifica.txt)\n".encode()) * 4000
+            saved = [os.path.join(downloads, n) for n in ("classifica.txt", "classifica (1).txt")]
+            for path in saved:
+                click(page, "documento")
+                s.wait_until(lambda: os.path.exists(path)
+                             and os.path.getsize(path) == expected_size, f"{path} saved")
+            s.wait_until(lambda: dunst.menu_lines("Download completato"), "the notice")
+            dunst.choose("Download completato", "cartella")
+            s.wait_until(lambda: "file://" + downloads in s.opened_urls(), "folder opened")
+
+            # A download that breaks off says so.
+            click(page, "documento-rotto")
+            s.wait_until(lambda: "Download non riuscito" in dunst.history_titles(),
+                         "the failure notice")
+            # A download folder that cannot be made refuses the download and says so.
+            with open(os.path.join(s.home, "un-file"), "w") as f:
+                f.write("non una cartella")
+            with open(os.path.join(s.config_home, "user-dirs.dirs"), "w") as f:
+                f.write('XDG_DOWNLOAD_DIR="$HOME/un-file/Scaricati"\n')
+            click(page, "documento-altro")
+            s.wait_until(lambda: "Download non salvato" in dunst.history_titles(),
+                         "the refusal notice")
+            self.assertFalse(os.path.exists(os.path.join(downloads, "altro.txt")))
+
+            # Full screen: the page's request is granted, the page hears each
+            # change, and the window goes with it (as the window state written
+            # at an orderly exit tells: with no window manager under Xvfb the
+            # window keeps its size).
+            page.eval("window.__changes = 0;"
+                      "document.addEventListener('fullscreenchange', () => window.__changes++)")
+            as_member(page, "document.documentElement.requestFullscreen()", await_promise=True)
+            s.wait_until(lambda: page.eval("document.fullscreenElement === document.documentElement"),
+                         "the page in full screen")
+            page.eval("document.exitFullscreen()")
+            s.wait_until(lambda: page.eval("document.fullscreenElement") is None,
+                         "the page out of full screen")
+            as_member(page, "document.documentElement.requestFullscreen()", await_promise=True)
+            s.wait_until(lambda: page.eval("window.__changes") == 3, "three changes heard")
+            menu = s.page(app, lambda url: url.endswith("/menu.html"))
+            menu.invoke("menu_azione", "{id: 'esci'}", await_result=False)
+            s.wait_until(lambda: not app.running(), "an orderly exit")
+            with open(s.app_data(".window-state.json")) as f:
+                self.assertTrue(json.load(f)["main"]["fullscreen"])
 
     def test_foreign_frame_gets_no_commands(self):
         with Session() as s:

@@ -44,6 +44,18 @@ def screen_size():
         d.close()
 
 
+def geometry(window_id):
+    """(x, y, width, height) of the window on the screen."""
+    d = display.Display()
+    try:
+        window = d.create_resource_object("window", window_id)
+        g = window.get_geometry()
+        origin = window.translate_coords(d.screen().root, 0, 0)
+        return -origin.x, -origin.y, g.width, g.height
+    finally:
+        d.close()
+
+
 def is_viewable(window_id):
     d = display.Display()
     try:

@@ -9,6 +9,7 @@
     store: false,
     nuovaVersione: false,
     avvio: true,
+    avvioEtichetta: "Avvia con Windows",
     gruppi: [
       { id: "ticket", label: "Ticket", on: true },
       { id: "menzioni", label: "Menzioni e risposte", on: false },
@@ -118,6 +119,14 @@
            [["Mai", false], ["Sempre", false]], "chips, none selected for an index past the list");
       await show(STATO);
       h.eq([h.$$("#gruppi [data-a]").length, h.$$("#orari .chip").length], [5, 4], "after the full state");
+    },
+    "the sign-in switch takes its label from the state": async () => {
+      await show(stato({ avvioEtichetta: "Avvia all'accesso" }));
+      h.eq(h.$("#avvio-nome").textContent, "Avvia all'accesso", "label on Linux");
+      await show(stato({ avvioEtichetta: "" }));
+      h.eq(h.$("#avvio-nome").textContent, "Avvia all'accesso", "an empty label changes nothing");
+      await show(STATO);
+      h.eq(h.$("#avvio-nome").textContent, "Avvia con Windows", "label on Windows");
     },
     "a failed menu_stato leaves the page as it was": async () => {
       const before = document.body.innerHTML;

@@ -6,6 +6,8 @@ Serves www/ over HTTPS on localhost. Every request is appended to a log file
 Extra routes:
   /download/latest.json and /download/<file>  from --downloads DIR when given
   /slow                                        never answers within the test's bounds
+  /scarica/<name>                              a file to save, named <name>; one whose
+                                               name starts with "rotto" breaks off halfway
 """
 import argparse
 import http.server
@@ -39,6 +41,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path == "/slow":
             time.sleep(30)
             return self.send_error(504)
+        if path.startswith("/scarica/"):
+            name = os.path.basename(path)
+            body = f"Classifica di prova ({name})\n".encode() * 4000
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Disposition", f'attachment; filename="{name}"')
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            # A name starting with "rotto" breaks off halfway, as a lost connection does.
+            self.wfile.write(body[:len(body) // 2] if name.startswith("rotto") else body)
+            return
         if path.startswith("/download/") and self.server.downloads:
             name = os.path.basename(path)
             file = os.path.join(self.server.downloads, name)

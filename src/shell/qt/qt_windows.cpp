@@ -82,7 +82,7 @@ bool QtWindows::create(const shell::WindowSpec& spec) {
     windows_[spec.label] = created;
     const QString label = QString::fromStdString(spec.label);
     const bool show_now = state_store_->restore(label, *created);
-    if (spec.visible || show_now) {
+    if (spec.visible || (spec.restore_visibility && show_now)) {
       created->show();
       created->raise();
       created->activateWindow();

@@ -15,6 +15,8 @@ QWebEngineProfile* make_web_profile(const shell::Paths& paths, QObject* owner) {
   // Links of other schemes go through the navigation policy, never straight
   // from the engine to the desktop's handlers (a frame's links included).
   profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  // A video's or an element's full screen takes the window with it.
+  profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
   if (const auto dir = paths.app_data_dir()) {
     profile->setPersistentStoragePath(QString::fromStdString(utf8_from_path(*dir / "webengine")));
     profile->setCachePath(QString::fromStdString(utf8_from_path(*dir / "webengine-cache")));

@@ -3,11 +3,16 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
+
+#include "shell/qt/blank_window.h"
 
 namespace ardesia::qt {
 
@@ -18,12 +23,6 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, std::function<bool(const st
 bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
   if (!is_main_frame || !allow_) return true;
   return allow_(url.toString(QUrl::FullyEncoded).toStdString());
-}
-
-QWebEnginePage* GuardedPage::createWindow(WebWindowType) {
-  // No pop-up windows: the page script turns window.open into navigation or
-  // the default browser; anything left is dropped.
-  return nullptr;
 }
 
 WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineProfile* profile,
@@ -49,6 +48,19 @@ WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineP
                                       },
                                       channel));
   page_->setWebChannel(channel);
+
+  // The page's own full screen (a video's, an element's) takes the window
+  // with it; the page then hears fullscreenchange as in a browser.
+  connect(page_, &QWebEnginePage::fullScreenRequested, this,
+          [this](QWebEngineFullScreenRequest request) {
+            request.accept();
+            setWindowState(request.toggleOn() ? (windowState() | Qt::WindowFullScreen)
+                                              : (windowState() & ~Qt::WindowFullScreen));
+          });
+  connect(page_, &QWebEnginePage::newWindowRequested, this,
+          [this, policy = spec.allow_navigation](QWebEngineNewWindowRequest& request) {
+            open_new_window(request, policy, *page_, *this);
+          });
 
   apply_attributes(spec);
   install_scripts(spec, api_script);
@@ -114,6 +126,14 @@ void WebWindow::closeEvent(QCloseEvent* event) {
 }
 
 void WebWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    // The window left full screen some other way (F11, the app): the page's
+    // element leaves it too.
+    const auto old_state = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if ((old_state & Qt::WindowFullScreen) && !isFullScreen()) {
+      page_->triggerAction(QWebEnginePage::ExitFullScreen);
+    }
+  }
   if (event->type() == QEvent::ActivationChange && events_) {
     events_({label_, isActiveWindow() ? shell::WindowEventKind::FocusGained
                                       : shell::WindowEventKind::FocusLost});

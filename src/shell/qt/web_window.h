@@ -21,7 +21,6 @@ class GuardedPage final : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
-  QWebEnginePage* createWindow(WebWindowType type) override;
 
  private:
   std::function<bool(const std::string&)> allow_;

@@ -2,11 +2,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QScreen>
 #include <QWidget>
 
+#include "lib/window_placement.h"
+
 namespace ardesia::qt {
+namespace {
+
+// The saved geometry kept on the screens there are now, at no less than the
+// window's minimum size.
+QRect on_screens(const QRect& saved, const QSize& minimum) {
+  std::vector<shell::Rect> work_areas;
+  // Qt lists the primary screen first.
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    work_areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  const shell::Rect placed =
+      keep_on_screens({saved.x(), saved.y(), saved.width(), saved.height()}, work_areas,
+                      {minimum.width(), minimum.height()});
+  return {placed.x, placed.y, placed.width, placed.height};
+}
+
+}  // namespace
 
 WindowStateStore::WindowStateStore(QString file_path) : file_path_(std::move(file_path)) {
   QFile file(file_path_);
@@ -20,13 +42,15 @@ bool WindowStateStore::restore(const QString& label, QWidget& window) const {
   const auto it = states_.constFind(label);
   if (it == states_.constEnd() || !it->isObject()) return true;
   const QJsonObject state = it->toObject();
-  const QRect geometry(state["x"].toInt(), state["y"].toInt(), state["width"].toInt(),
-                       state["height"].toInt());
+  QRect geometry(state["x"].toInt(), state["y"].toInt(), state["width"].toInt(),
+                 state["height"].toInt());
   if (geometry.width() > 0 && geometry.height() > 0) {
+    // A window of fixed size only takes the position.
     if (window.minimumSize() == window.maximumSize()) {
-      window.move(geometry.topLeft());
+      geometry.setSize(window.size());
+      window.move(on_screens(geometry, window.size()).topLeft());
     } else {
-      window.setGeometry(geometry);
+      window.setGeometry(on_screens(geometry, window.minimumSize()));
     }
   }
   if (state["fullscreen"].toBool()) {

@@ -15,8 +15,9 @@ class WindowStateStore {
  public:
   explicit WindowStateStore(QString file_path);
 
-  // Applies the saved geometry; returns whether the window must be shown and
-  // focused (no saved state yet, or saved as visible).
+  // Applies the saved geometry, kept on the screens there are now; returns
+  // whether the saved visibility asks for the window to be shown and focused
+  // (no saved state yet, or saved as visible).
   bool restore(const QString& label, QWidget& window) const;
   void record(const QString& label, const QWidget& window);
   void save() const;

@@ -34,14 +34,29 @@ TEST(MainWindowSpec, AttributesAndScripts) {
   EXPECT_EQ(spec.min_inner_size, (shell::Size{900, 600}));
   EXPECT_EQ(spec.background, (shell::Rgba{14, 9, 6, 255}));
   EXPECT_FALSE(spec.visible);
+  // Started hidden, it is still shown when it was left shown (or never saved).
+  EXPECT_TRUE(spec.restore_visibility);
   EXPECT_EQ(std::string(spec.browser_args).size(), 87u);
   ASSERT_EQ(spec.init_scripts.size(), 2u);
   EXPECT_EQ(spec.init_scripts[0], "/* bridge */");
-  EXPECT_EQ(spec.init_scripts[1],
-            "window.__arDesktopVersion=\"0.5.5\";window.__arDesktopOs=\"windows\";");
+  EXPECT_EQ(spec.init_scripts[1], globals_script(f.app->config));
   ASSERT_TRUE(spec.allow_navigation);
   EXPECT_FALSE(spec.allow_navigation("https://example.org/"));
   EXPECT_THAT(f.shell.opener.opened(), ElementsAre("https://example.org/"));
+}
+
+TEST(MainWindowSpec, GlobalsNameTheSystemOfTheBuild) {
+  // [system of the build, globals script]
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"linux", "window.__arDesktopVersion=\"0.5.5\";window.__arDesktopOs=\"linux\";"},
+      {"windows", "window.__arDesktopVersion=\"0.5.5\";window.__arDesktopOs=\"windows\";"},
+  };
+  for (const auto& [os, script] : cases) {
+    SCOPED_TRACE(os);
+    Config config = testing::test_config();
+    config.os_name = os;
+    EXPECT_EQ(globals_script(config), script);
+  }
 }
 
 TEST_F(MainWindowFixture, BringForwardUnminimizesShowsFocusesThenLeavesRest) {
@@ -50,6 +65,15 @@ TEST_F(MainWindowFixture, BringForwardUnminimizesShowsFocusesThenLeavesRest) {
   bring_main_forward(*app);
   EXPECT_THAT(shell.windows.log(), ElementsAre("unminimize:main", "show:main", "focus:main"));
   EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(false)"));
+}
+
+TEST_F(MainWindowFixture, BringForwardMovesAWindowLeftOffScreenBack) {
+  // The window was on a second screen, now unplugged: only the primary is left.
+  shell.windows.window("main")->outer = {2500, 300, 1280, 820};
+  bring_main_forward(*app);
+  EXPECT_THAT(shell.windows.log(),
+              ElementsAre("unminimize:main", "show:main", "move:main", "focus:main"));
+  EXPECT_EQ(shell.windows.window("main")->outer, (shell::Rect{640, 220, 1280, 820}));
 }
 
 TEST_F(MainWindowFixture, CloseHidesIntoRestAndNoticeFlagFlipsOnce) {

@@ -22,6 +22,7 @@ TEST(LettoreWindow, BuiltWithTheMiniPlayerAttributes) {
   EXPECT_TRUE(spec.always_on_top);
   EXPECT_TRUE(spec.skip_taskbar);
   EXPECT_FALSE(spec.visible);
+  EXPECT_FALSE(spec.restore_visibility);
   EXPECT_EQ(spec.background, (shell::Rgba{22, 13, 8, 255}));
   EXPECT_EQ(spec.browser_args, kBrowserArguments);
 }

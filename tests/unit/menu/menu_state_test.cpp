@@ -19,9 +19,12 @@ std::vector<std::string> keys_of(const Json& object) {
 }
 
 TEST(MenuStato, ShapeBeforeAnythingHappened) {
-  testing::MenuFixture f;
+  Config config = testing::test_config();
+  config.os_name = "windows";
+  testing::MenuFixture f(std::move(config));
   const Json expected = Json::parse(R"({
     "nonLette": 0, "store": false, "nuovaVersione": false, "avvio": false,
+    "avvioEtichetta": "Avvia con Windows",
     "gruppi": [
       {"id": "ticket", "label": "Ticket", "on": true},
       {"id": "menzioni", "label": "Menzioni e risposte", "on": true},
@@ -81,6 +84,21 @@ TEST(MenuStato, SignInStartOfTheDirectDownloadEdition) {
   EXPECT_EQ(stato(f)["avvio"], true);
   f.shell.autostart.fail_query = true;
   EXPECT_EQ(stato(f)["avvio"], false);
+}
+
+TEST(MenuStato, SignInSwitchIsNamedAfterTheSystem) {
+  // [system of the build, label]
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"windows", "Avvia con Windows"},
+      {"linux", "Avvia all'accesso"},
+  };
+  for (const auto& [os, label] : cases) {
+    SCOPED_TRACE(os);
+    Config config = testing::test_config();
+    config.os_name = os;
+    testing::MenuFixture f(std::move(config));
+    EXPECT_EQ(stato(f)["avvioEtichetta"], label);
+  }
 }
 
 TEST(MenuStato, OnlyTheMenuPageMayAsk) {

@@ -17,6 +17,7 @@ TEST(QuickMenuWindow, Attributes) {
   EXPECT_EQ(spec.inner_size, (shell::Size{304, 420}));
   EXPECT_FALSE(spec.resizable);
   EXPECT_FALSE(spec.visible);
+  EXPECT_FALSE(spec.restore_visibility);
   EXPECT_FALSE(spec.decorations);
   EXPECT_TRUE(spec.transparent);
   EXPECT_EQ(spec.background.a, 0);
