@@ -21,9 +21,13 @@ bool read_optional_string(const Json& object, const char* key, std::optional<std
   return true;
 }
 
-bool is_https_url(const std::string& text) {
+// The URL as read, written out again: the download then asks for exactly
+// what was checked, whatever another reader would make of the original text
+// ("hTtps:/host/x" has a host for us and none for some other parsers).
+std::optional<std::string> https_url(const std::string& text) {
   const auto url = parse_url(text);
-  return url && url->scheme == "https" && !url->host.empty();
+  if (!url || url->scheme != "https" || url->host.empty()) return std::nullopt;
+  return strict_text(*url);
 }
 
 // The object that carries "url" and "signature" for this platform.
@@ -57,9 +61,10 @@ std::optional<UpdateManifest> parse_manifest(std::string_view body, std::string_
 
   const Json* entry = download_entry(manifest, target);
   if (!entry) return std::nullopt;
-  auto url = string_member(*entry, "url");
+  const auto url_text = string_member(*entry, "url");
+  auto url = url_text ? https_url(*url_text) : std::nullopt;
   auto signature = string_member(*entry, "signature");
-  if (!url || !signature || signature->empty() || !is_https_url(*url)) return std::nullopt;
+  if (!url || !signature || signature->empty()) return std::nullopt;
   result.url = std::move(*url);
   result.signature = std::move(*signature);
   return result;

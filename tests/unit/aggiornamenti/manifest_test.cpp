@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/json.h"
 
@@ -109,6 +112,23 @@ TEST(Manifest, MalformedManifestsAreRejected) {
   for (const char* body : {"", "{", "[]", "\"0.6.0\"", "null", "{\"version\": \"0.6.0\",}",
                            "<html>Not found</html>"}) {
     EXPECT_FALSE(parse_manifest(body, kTarget)) << body;
+  }
+}
+
+// Found by the manifest fuzzer: the download must ask for the URL that was
+// checked, written as it was read, not the manifest's own spelling of it.
+TEST(Manifest, TheDownloadUrlIsTheOneThatWasChecked) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"hTtps:/Xd/ia%resa.test/a", "https://xd/ia%25resa.test/a"},
+      {"HTTPS://Example.TEST/a/../setup", "https://example.test/setup"},
+      {"https://example.test/setup", "https://example.test/setup"},
+  };
+  for (const auto& [given, fetched] : cases) {
+    Json manifest = top_level();
+    manifest["url"] = given;
+    const auto parsed = parse_manifest(manifest.dump(), kTarget);
+    ASSERT_TRUE(parsed) << given;
+    EXPECT_EQ(parsed->url, fetched) << given;
   }
 }
 
