@@ -1,6 +1,6 @@
 """Music on the desktop: the site's player shows in the mini player, the mini
-player's play button and Ctrl+Alt+M drive the site's player, Ctrl+Alt+V hides
-and shows the main window."""
+player's play button, Ctrl+Alt+M and the desktop's media controls (MPRIS)
+drive the site's player, Ctrl+Alt+V hides and shows the main window."""
 import os
 import subprocess
 import sys
@@ -15,6 +15,18 @@ LETTORE = "ardesia-app://avvio/lettore.html"
 
 def press(keys):
     subprocess.run(["xdotool", "key", keys], check=True, timeout=10)
+
+
+def mpris(method, *arguments):
+    """Calls the app's MPRIS player as a panel or the media keys' daemon would."""
+    return subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.mpris.MediaPlayer2.ardesia",
+         "--object-path", "/org/mpris/MediaPlayer2", "--method", method, *arguments],
+        check=True, timeout=10, capture_output=True, text=True).stdout
+
+
+def mpris_player(name):
+    return mpris("org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", name)
 
 
 class Music(unittest.TestCase):
@@ -51,6 +63,15 @@ class Music(unittest.TestCase):
             press("ctrl+alt+m")
             s.wait_until(lambda: paused() is False, "site playing after Ctrl+Alt+M")
             s.wait_until(lambda: playing_shown() is True, "playing state back in the mini player")
+
+            # The panel's player: PlayPause pauses the site, and the desktop
+            # reads the track and the state the site reported.
+            mpris("org.mpris.MediaPlayer2.Player.PlayPause")
+            s.wait_until(lambda: paused() is True, "site paused through MPRIS")
+            s.wait_until(lambda: "'Paused'" in mpris_player("PlaybackStatus"), "MPRIS paused")
+            self.assertIn("'xesam:title': <'Notturno di prova'>", mpris_player("Metadata"))
+            mpris("org.mpris.MediaPlayer2.Player.Play")
+            s.wait_until(lambda: paused() is False, "site playing through MPRIS")
 
             # Ctrl+Alt+V hides the visible main window, then brings it back.
             main = s.wait_until(x11_windows.main_window, "main window")
