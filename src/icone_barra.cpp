@@ -7,6 +7,7 @@
 #include "barra/ico_file.h"
 #include "barra/jump_icons.h"
 #include "barra/jump_list.h"
+#include "lib/path_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     std::ofstream file(folder / task.icon_file, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file) {
-      std::cerr << "icone_barra: " << (folder / task.icon_file).string() << " non scritto\n";
+      std::cerr << "icone_barra: " << ardesia::utf8_from_path(folder / task.icon_file) << " non scritto\n";
       return 1;
     }
   }
