@@ -34,6 +34,9 @@ shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool 
   spec.browser_args = kBrowserArguments;
   spec.init_scripts = {app.config.bridge_script, globals_script(app.config)};
   spec.allow_navigation = [&app](const std::string& url) { return handle_main_navigation(app, url); };
+  spec.load_ended = [&app](const std::string& committed_url) {
+    app.top_documents.load_ended(labels::kMain, committed_url);
+  };
   return spec;
 }
 
@@ -83,7 +86,7 @@ void navigate_main(App& app, std::string path) {
   if (!path.starts_with('/')) path.insert(0, "/");
   const std::string url = app.config.site_origin + path;
   if (app.ports.windows.exists(labels::kMain) && parse_url(url)) {
-    app.ports.webviews.navigate(labels::kMain, url);
+    load_in_window(app, labels::kMain, url);
   }
   bring_main_forward(app);
 }

@@ -7,6 +7,7 @@
 #include "barra/shortcuts.h"
 #include "barra/thumb_bar.h"
 #include "lib/app.h"
+#include "lib/app_files.h"
 #include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
@@ -23,6 +24,7 @@ bool hidden_start(const std::vector<std::string>& arguments) {
 }
 
 std::string run_setup(App& app, const std::vector<std::string>& arguments) {
+  prepare_app_data_folder(app.ports.paths);
   preferenze::setup(app);
   install_fatal_failure_record(app.ports.paths, app.config.version);
   const std::string last_page = read_last_page(app.ports.paths);

@@ -36,6 +36,9 @@ struct WindowSpec {
   std::vector<std::string> init_scripts;
   // Asked before every top-level navigation; true lets it proceed.
   std::function<bool(const std::string& url)> allow_navigation;
+  // Told when a top-level load has ended (loaded, failed or stopped), with
+  // the committed URL of the document the window now shows.
+  std::function<void(const std::string& committed_url)> load_ended;
 };
 
 // Window operations by label. Every call on a missing window does nothing and
