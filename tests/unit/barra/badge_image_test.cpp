@@ -5,18 +5,11 @@
 #include <vector>
 
 #include "barra/badge_image.h"
+#include "unit/barra/pixels.h"
 
 namespace ardesia::barra {
 namespace {
 
-using Pixel = std::array<int, 4>;
-
-Pixel pixel(const shell::Image& image, int column, int row) {
-  const auto at = static_cast<std::size_t>((row * image.width + column) * 4);
-  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
-}
-
-constexpr Pixel kWhite{255, 255, 255, 255};
 
 TEST(BadgeImage, IsA32By32RgbaPicture) {
   const shell::Image image = badge_image(3);

@@ -7,20 +7,12 @@
 #include "barra/ico_file.h"
 #include "barra/jump_icons.h"
 #include "barra/jump_list.h"
+#include "unit/barra/pixels.h"
 
 namespace ardesia::barra {
 namespace {
 
-using Pixel = std::array<int, 4>;
-
-Pixel pixel(const shell::Image& image, int column, int row) {
-  const auto at = static_cast<std::size_t>((row * image.width + column) * 4);
-  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
-}
-
-constexpr Pixel kClear{0, 0, 0, 0};
 constexpr Pixel kRed{224, 72, 58, 255};
-constexpr Pixel kWhite{255, 255, 255, 255};
 
 // Every task has a picture: the red disc with its soft rim, the same for all.
 TEST(JumpIcons, EveryTaskHasADiscPicture) {
