@@ -224,7 +224,7 @@ class Tray(unittest.TestCase):
         screen_w, screen_h = x11_windows.screen_size()
         self.assertEqual(x + w, min(icon[0] + 24, screen_w - 10))
         self.assertEqual(y + h, min(icon[1] - 10, screen_h - 10))
-        log = os.path.join(s.root, "ardesia-menu.log")
+        log = os.path.join(s.runtime_dir, "ardesia-menu.log")  # the member's runtime folder
         s.wait_until(lambda: " aperto in " in open(log).read(), "opening logged")
 
         # A press outside closes it. It comes a moment after the right click (a
