@@ -216,6 +216,18 @@ TEST_P(UpdateCheck, AVersionIsInstalledOnceAndAnInstallThatDidNotTakeStopsTheUpd
   EXPECT_EQ(shell.lifecycle.restarts, 1);
 }
 
+// The app data files as the next process finds them. File by file: mingw's
+// recursive copy refuses a target folder that already exists.
+void copy_app_data(ardesia::testing::FakeShell& from, ardesia::testing::FakeShell& to) {
+  const auto target = *to.paths.app_data_dir();
+  std::filesystem::create_directories(target);
+  for (const auto& entry : std::filesystem::directory_iterator(*from.paths.app_data_dir())) {
+    if (!entry.is_regular_file()) continue;
+    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
   reach_download(signer_->sign(kInstaller));
   shell.http.answer(kInstaller);
@@ -223,10 +235,7 @@ TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
 
   // The "restarted" process: the same app data, still version 0.5.5.
   ardesia::testing::FakeShell restarted;
-  std::filesystem::create_directories(*restarted.paths.app_data_dir());
-  std::filesystem::copy(*shell.paths.app_data_dir(), *restarted.paths.app_data_dir(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  copy_app_data(shell, restarted);
   for (int start = 0; start < 2; ++start) {
     App again(test_config(signer_->public_key_base64()), restarted.ports());
     tell_if_update_did_not_take(again);
@@ -239,10 +248,7 @@ TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
 
   // Started on the new version, nothing is said.
   ardesia::testing::FakeShell updated;
-  std::filesystem::create_directories(*updated.paths.app_data_dir());
-  std::filesystem::copy(*shell.paths.app_data_dir(), *updated.paths.app_data_dir(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing);
+  copy_app_data(shell, updated);
   auto config = test_config(signer_->public_key_base64());
   config.version = "0.6.0";
   App new_version(config, updated.ports());
