@@ -12,4 +12,7 @@ wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 cd "$build"
-ctest --output-on-failure --timeout 120 -j "$(nproc)" "$@"
+# About one Wine start in a thousand ends at once with no output at all (the
+# program never ran): a failing test is run once more. A test that really
+# fails fails twice, and the same tests run natively without a second chance.
+ctest --output-on-failure --timeout 120 -j "$(nproc)" --repeat until-pass:2 "$@"
