@@ -66,15 +66,23 @@ NotificationDesktop::NotificationDesktop(bool with_server) {
     return;
   }
   write_file("want", "");
+  // The menu picks the wanted entry once: a menu asked for again while the
+  // server was slow must not press the same button a second time.
+  const QByteArray want = "'" + path("want").toUtf8() + "'";
   write_file("choose.sh",
              "#!/bin/sh\n"
              "menu=$(cat)\n"
              "printf '%s\\n' \"$menu\" > '" +
                  path("menu").toUtf8() +
                  "'\n"
-                 "printf '%s\\n' \"$menu\" | grep -F -- \"$(sed -n 1p '" +
-                 path("want").toUtf8() + "')\" | grep -F -- \"$(sed -n 2p '" +
-                 path("want").toUtf8() + "')\" | head -n 1\n",
+                 "title=$(sed -n 1p " + want + ")\n"
+                 "key=$(sed -n 2p " + want + ")\n"
+                 "[ -n \"$title\" ] || exit 0\n"
+                 "choice=$(printf '%s\\n' \"$menu\" | grep -F -- \"$title\" | "
+                 "grep -F -- \"$key\" | head -n 1)\n"
+                 "[ -n \"$choice\" ] || exit 0\n"
+                 ": > " + want + "\n"
+                 "printf '%s\\n' \"$choice\"\n",
              true);
   // Notifications stay until the test closes them.
   write_file("dunstrc", "[global]\ndmenu = " + path("choose.sh").toUtf8() +
