@@ -3,8 +3,9 @@ this process (each page request timed), a throw-away user per run that trusts
 the site's certificate authority, and the memory of a process tree.
 
 The app's demo build trusts one fixed origin, https://localhost:8443. The
-end-to-end ring serves it on 127.0.0.1; the benchmarks serve it on 127.0.0.2
-and point the engine's "localhost" there, so both can run at once.
+end-to-end ring serves it on 127.0.0.1; a benchmark serves it on the first
+free address from 127.0.0.2 on and points the engine's "localhost" there, so
+the ring and several benchmarks can run at once.
 """
 import contextlib
 import os
@@ -21,11 +22,9 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "site"))
 import server as test_site  # noqa: E402  (tests/site/server.py)
 
-ADDRESS = "127.0.0.2"
 PORT = 8443
 ORIGIN = f"https://localhost:{PORT}"
-CHROMIUM_FLAGS = ("--disable-gpu --autoplay-policy=no-user-gesture-required "
-                  f"--host-resolver-rules=\"MAP localhost {ADDRESS}\"")
+ADDRESSES = [f"127.0.0.{last}" for last in range(2, 33)]
 
 
 def in_display_and_bus():
@@ -86,7 +85,15 @@ class Site:
                 self.wfile.write(body)
                 return None
 
-        self.server = test_site.http.server.ThreadingHTTPServer((ADDRESS, PORT), Timed)
+        self.server = None
+        for address in ADDRESSES:
+            with contextlib.suppress(OSError):
+                self.server = test_site.http.server.ThreadingHTTPServer((address, PORT), Timed)
+                break
+        if self.server is None:
+            raise SystemExit(f"no free loopback address for port {PORT}")
+        self.chromium_flags = ("--disable-gpu --autoplay-policy=no-user-gesture-required "
+                               f"--host-resolver-rules=\"MAP localhost {address}\"")
         self.server.request_log = "timed"  # any true value: record() is ours
         self.server.downloads = ""
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -126,6 +133,7 @@ class User:
     """A fresh HOME, XDG folders and runtime folder, trusting the test site."""
 
     def __init__(self, site):
+        self.chromium_flags = site.chromium_flags
         self.root = tempfile.mkdtemp(prefix="ardesia-bench-")
         self.home = os.path.join(self.root, "home")
         self.runtime = os.path.join(self.root, "run")
@@ -141,7 +149,7 @@ class User:
             "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": self.runtime,
-            "QTWEBENGINE_CHROMIUM_FLAGS": CHROMIUM_FLAGS,
+            "QTWEBENGINE_CHROMIUM_FLAGS": self.chromium_flags,
         })
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
@@ -167,14 +175,37 @@ def tree(pid):
 
 def pss_kib(pid):
     """PSS of the whole process tree in KiB, from smaps_rollup."""
+    return sum(pss for _, pss in pss_by_process(pid))
+
+
+def private_kib(pid):
+    """Memory of the whole process tree that no other process shares, in KiB.
+    Unlike PSS it does not fall when another program maps the same libraries
+    (an end-to-end test running the engine beside the benchmark)."""
     total = 0
     for member in tree(pid):
         with contextlib.suppress(OSError):
             with open(f"/proc/{member}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
+                total += sum(int(line.split()[1]) for line in f
+                             if line.startswith(("Private_Clean:", "Private_Dirty:")))
     return total
+
+
+def pss_by_process(pid):
+    """(kind, PSS in KiB) of each process of the tree: the program itself, or
+    the engine helper's --type (renderer, zygote, gpu-process, utility)."""
+    found = []
+    for member in tree(pid):
+        with contextlib.suppress(OSError):
+            with open(f"/proc/{member}/cmdline", "rb") as f:
+                # The engine's helpers rewrite their command line as one string.
+                arguments = f.read().decode(errors="replace").replace("\0", " ").split()
+            kind = next((a.split("=", 1)[1] for a in arguments if a.startswith("--type=")),
+                        os.path.basename(arguments[0]))
+            with open(f"/proc/{member}/smaps_rollup") as f:
+                pss = sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+            found.append((kind, pss))
+    return found
 
 
 def cpu_seconds(pid):

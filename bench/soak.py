@@ -2,8 +2,9 @@
 """Soak: the app running for hours with music playing on the test site, one
 notification a minute (shown by dunst when it is installed), the main window
 hidden half the time (the member's show/hide shortcut, ctrl+alt+V). Prints the
-PSS of the whole process tree every minute and its growth after the first ten
-minutes; then, with the music paused (ctrl+alt+M) and the window hidden, the
+PSS of the whole process tree every minute, with its private memory (which
+other programs mapping the same libraries do not lower), and their growth
+after the first ten minutes; then, with the music paused (ctrl+alt+M) and the window hidden, the
 average CPU use.
 
 Run: python3 bench/soak.py [--build build] [--minutes 120] [--toggle-minutes 5]
@@ -85,16 +86,18 @@ def main():
                     time.sleep(60)
                 visible = (minute // args.toggle_minutes) % 2 == 0
                 set_visible(visible)
-                samples.append(b.pss_kib(app.pid))
-                print(f"minute {minute:3}: PSS {samples[-1] / 1024:7.1f} MB "
-                      f"({'shown' if visible else 'hidden'})", flush=True)
+                samples.append((b.pss_kib(app.pid), b.private_kib(app.pid)))
+                print(f"minute {minute:3}: PSS {samples[-1][0] / 1024:7.1f} MB, private "
+                      f"{samples[-1][1] / 1024:7.1f} MB ({'shown' if visible else 'hidden'})",
+                      flush=True)
                 if app.poll() is not None:
                     raise SystemExit("the app ended during the soak")
-            base = samples[min(10, len(samples) - 1)]
-            growth = (samples[-1] - base) / base * 100
-            print(f"growth from minute {min(10, len(samples) - 1)} to {len(samples) - 1}: "
-                  f"{(samples[-1] - base) / 1024:+.1f} MB ({growth:+.1f} %); "
-                  f"highest {max(samples) / 1024:.1f} MB")
+            after = min(10, len(samples) - 1)
+            for index, name in ((0, "PSS"), (1, "private")):
+                base, last = samples[after][index], samples[-1][index]
+                print(f"{name} growth from minute {after} to {len(samples) - 1}: "
+                      f"{(last - base) / 1024:+.1f} MB ({(last - base) / base * 100:+.1f} %); "
+                      f"highest {max(s[index] for s in samples) / 1024:.1f} MB")
             asked = time.monotonic()
             press("ctrl+alt+m")  # the music pauses
             site.first_request_after(asked, timeout=20, path="/soak-paused")

@@ -29,11 +29,11 @@ def one_run(site, command, settle, timeline=False):
         try:
             first = site.first_page_after(start, timeout=60)
             time.sleep(settle)
-            pss = b.pss_kib(process.pid)
+            processes = b.pss_by_process(process.pid)
         finally:
             b.stop(process)
         marks = read_timeline(extra["ARDESIA_TIMELINE"], wall_start) if timeline else []
-        return first - start, pss, marks
+        return first - start, processes, marks
     finally:
         user.remove()
 
@@ -70,12 +70,14 @@ def main():
             # Alternating the order spreads any drift of the machine's load over both.
             order = [("app", app), ("bare", bare)] if run % 2 == 0 else [("bare", bare), ("app", app)]
             for name, command in order:
-                seconds, pss, run_marks = one_run(site, command, args.settle,
-                                                  timeline=args.timeline and name == "app")
+                seconds, processes, run_marks = one_run(site, command, args.settle,
+                                                        timeline=args.timeline and name == "app")
                 marks = run_marks or marks
+                pss = sum(kib for _, kib in processes)
                 results[name].append((seconds, pss))
+                parts = ", ".join(f"{kind} {kib / 1024:.0f}" for kind, kib in processes)
                 print(f"run {run + 1} {name:4}: first request {seconds * 1000:7.0f} ms, "
-                      f"PSS {pss / 1024:6.1f} MB", flush=True)
+                      f"PSS {pss / 1024:6.1f} MB ({parts})", flush=True)
     app_time = b.median([t for t, _ in results["app"]])
     bare_time = b.median([t for t, _ in results["bare"]])
     app_pss = b.median([p for _, p in results["app"]])
