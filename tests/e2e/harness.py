@@ -148,7 +148,7 @@ class Session:
         self._fake_opener()
         self.certs = os.path.join(self.build, "test-certs")
         subprocess.run([os.path.join(SITE, "make_certs.sh"), self.certs], check=True)
-        self._trust_ca()
+        self._trust_ca(self.home)
         self._start_site()
         return self
 
@@ -172,8 +172,8 @@ class Session:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.opened_log}"\n')
         os.chmod(script, 0o755)
 
-    def _trust_ca(self):
-        nssdb = os.path.join(self.home, ".pki", "nssdb")
+    def _trust_ca(self, home):
+        nssdb = os.path.join(home, ".pki", "nssdb")
         os.makedirs(nssdb, exist_ok=True)
         subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-N", "--empty-password"], check=True)
         subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-A", "-t", "C,,", "-n", "ardesia-test",
@@ -213,6 +213,20 @@ class Session:
                                           "--host-resolver-rules=\"MAP localhost 127.0.0.1\"",
         })
         env.update(extra)
+        return env
+
+    def other_member(self, name):
+        """Another member of the same machine, with a home, XDG folders, runtime and
+        temporary folder of their own, so their app runs beside the first one.
+        Returns the environment to start it with: start_app(**env)."""
+        root = os.path.join(self.root, name)
+        home = os.path.join(root, "home")
+        env = {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+               "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+               "XDG_RUNTIME_DIR": os.path.join(root, "run"), "TMPDIR": root}
+        for d in env.values():
+            os.makedirs(d, mode=0o700, exist_ok=True)
+        self._trust_ca(home)
         return env
 
     def app_path(self):

@@ -2,82 +2,12 @@
 doing on the test site: the page (never a private one) and the playing track."""
 import json
 import os
-import socket
-import struct
 import sys
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fake_discord import FakeDiscord  # noqa: E402
 from harness import Session  # noqa: E402
-
-READY = {"cmd": "DISPATCH", "evt": "READY", "nonce": None,
-         "data": {"v": 1, "user": {"id": "1", "username": "prova"}}}
-
-
-class FakeDiscord:
-    """Listens on "discord-ipc-0" in the given folder like the Discord client:
-    answers every handshake with a READY dispatch and records every frame."""
-
-    def __init__(self, folder):
-        self.path = os.path.join(folder, "discord-ipc-0")
-        self.frames = []
-        self.lock = threading.Lock()
-        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.server.bind(self.path)
-        self.server.listen(4)
-        threading.Thread(target=self._serve, daemon=True).start()
-
-    def close(self):
-        self.server.close()
-        os.unlink(self.path)
-
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self.server.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._talk, args=(connection,), daemon=True).start()
-
-    @staticmethod
-    def _read(connection, size):
-        data = b""
-        while len(data) < size:
-            chunk = connection.recv(size - len(data))
-            if not chunk:
-                return None
-            data += chunk
-        return data
-
-    def _talk(self, connection):
-        with connection:
-            while True:
-                header = self._read(connection, 8)
-                if header is None:
-                    return
-                opcode, length = struct.unpack("<II", header)
-                body = self._read(connection, length)
-                if body is None:
-                    return
-                with self.lock:
-                    self.frames.append((opcode, json.loads(body.decode("utf-8"))))
-                if opcode == 0:
-                    answer = json.dumps(READY).encode()
-                    connection.sendall(struct.pack("<II", 1, len(answer)) + answer)
-
-    def handshakes(self):
-        with self.lock:
-            return [payload for opcode, payload in self.frames if opcode == 0]
-
-    def set_activity_messages(self):
-        with self.lock:
-            return [payload for opcode, payload in self.frames
-                    if opcode == 1 and payload.get("cmd") == "SET_ACTIVITY"]
-
-    def last_activity(self):
-        messages = self.set_activity_messages()
-        return messages[-1]["args"]["activity"] if messages else None
 
 
 class Presence(unittest.TestCase):
