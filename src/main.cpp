@@ -15,6 +15,7 @@
 #include "lib/main_window.h"
 #include "lib/path_text.h"
 #include "lib/setup.h"
+#include "lib/timeline.h"
 #include "notifiche/toast_content.h"
 #include "shell/qt/app_scheme.h"
 #include "shell/qt/downloads_qt.h"
@@ -39,6 +40,7 @@ std::string read_resource(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ardesia::timeline_mark("main");
   ardesia::Config config = ardesia::build_config();
   const ardesia::qt::Launch launch = ardesia::qt::this_launch(argc, argv);
   // The health report runs beside a running app and starts nothing of it.
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
   // A second launch hands its arguments to the running app and ends here,
   // before any window or other facility exists.
   ardesia::qt::SingleInstance instance(ardesia::qt::instance_place(config.identifier));
-  switch (instance.claim(launch)) {
+  const auto role = instance.claim(launch);
+  ardesia::timeline_mark("single instance claimed");
+  switch (role) {
     case ardesia::qt::SingleInstance::Role::HandedOver:
       return 0;
     case ardesia::qt::SingleInstance::Role::Unreachable:
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QString::fromStdString(config.identifier));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/128x128.png")));
   QApplication::setQuitOnLastWindowClosed(false);
+  ardesia::timeline_mark("application object made");
 
   config.bridge_script = read_resource(QStringLiteral(":/avvio/bridge.js"));
 
@@ -71,11 +76,14 @@ int main(int argc, char** argv) {
   ardesia::qt::QtUiThread ui;
   ardesia::qt::QtOpener opener;
   ardesia::desktop::Desktop desktop = ardesia::desktop::make_desktop(config, ui);
+  ardesia::timeline_mark("desktop ports made");
   const auto app_data = desktop.paths->app_data_dir();
   ardesia::qt::WindowStateStore window_state(
       app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json"))
                : QString());
+  ardesia::timeline_mark("window state read");
   auto* profile = ardesia::qt::make_web_profile(*desktop.paths, &application);
+  ardesia::timeline_mark("web profile made");
   auto* scheme_handler =
       new ardesia::qt::AppSchemeHandler(QByteArray::fromStdString(config.app_scheme),
                                         QString::fromStdString(config.app_host), &application);
@@ -127,7 +135,9 @@ int main(int argc, char** argv) {
                                            app.config.version);
   }
 
+  ardesia::timeline_mark("app made");
   const std::string error = ardesia::run_setup(app, launch.arguments);
+  ardesia::timeline_mark("setup done");
   if (!error.empty()) ardesia::fatal_failure("avvio di Ardesia: " + error);
   // Later launches are taken only once the app is whole.
   // Like any facility that cannot start, a single instance that cannot hear
@@ -136,5 +146,6 @@ int main(int argc, char** argv) {
     ardesia::on_second_launch(app, later.arguments, later.working_dir);
   });
   if (!listening) ardesia::fatal_failure("avvio di Ardesia: istanza unica");
+  ardesia::timeline_mark("listening for later launches");
   return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
 #include "lib/main_window.h"
+#include "lib/timeline.h"
 #include "media/desktop_media_controls.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"
@@ -28,9 +29,11 @@ std::string run_setup(App& app, const std::vector<std::string>& arguments) {
   preferenze::setup(app);
   install_fatal_failure_record(app.ports.paths, app.config.version);
   const std::string last_page = read_last_page(app.ports.paths);
+  timeline_mark("preferences and last page read");
   if (!app.ports.windows.create(main_window_spec(app, last_page, hidden_start(arguments)))) {
     return "finestra principale";
   }
+  timeline_mark("main window made");
   barra::setup_jump_list(app);
   barra::setup_thumb_bar(app);
   media::setup_media_controls(app);

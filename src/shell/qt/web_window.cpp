@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include "lib/timeline.h"
 #include "shell/qt/blank_window.h"
 
 namespace ardesia::qt {
@@ -64,7 +65,18 @@ WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineP
 
   apply_attributes(spec);
   install_scripts(spec, api_script);
+  mark_loads();
   page_->load(url);
+}
+
+void WebWindow::mark_loads() {
+  timeline_mark(label_ + " page made");
+  const auto mark = [this](const char* what) {
+    const QString address = page_->url().toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    timeline_mark(label_ + ' ' + what + ' ' + address.toStdString());
+  };
+  connect(page_, &QWebEnginePage::loadStarted, this, [mark] { mark("load started"); });
+  connect(page_, &QWebEnginePage::loadFinished, this, [mark] { mark("load finished"); });
 }
 
 void WebWindow::apply_attributes(const shell::WindowSpec& spec) {
