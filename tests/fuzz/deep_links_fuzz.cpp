@@ -15,15 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.shell.windows.create(main_window);
   }
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto before = f.shell.webviews.navigations().size();
+  // Only this input's navigations are checked: a list kept across the run
+  // would be copied whole for every input.
+  f.shell.webviews.clear();
   ardesia::open_deep_link(*f.app, text);
   ardesia::on_deep_link_event(*f.app, text);
   ardesia::restart_arguments({text, "--nascosta"});
   f.shell.ui.run_all();
   // A link only ever opens a page of the site.
-  const auto navigations = f.shell.webviews.navigations();
-  for (auto i = before; i < navigations.size(); ++i) {
-    if (!navigations[i].second.starts_with(f.app->config.site_origin + "/")) __builtin_trap();
+  for (const auto& [label, url] : f.shell.webviews.navigations()) {
+    if (!url.starts_with(f.app->config.site_origin + "/")) __builtin_trap();
   }
   return 0;
 }
