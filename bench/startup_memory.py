@@ -72,7 +72,8 @@ def main():
             for name, command in order:
                 seconds, processes, run_marks = one_run(site, command, args.settle,
                                                         timeline=args.timeline and name == "app")
-                marks = run_marks or marks
+                if run_marks:
+                    marks = sorted(run_marks + [(seconds * 1000, "(the site's first page request)")])
                 pss = sum(kib for _, kib in processes)
                 results[name].append((seconds, pss))
                 parts = ", ".join(f"{kind} {kib / 1024:.0f}" for kind, kib in processes)
