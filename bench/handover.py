@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Second launch: the real program carrying a link to the running app, from
 its process start to its exit, with its peak resident memory; beside it a
-process that only starts and exits (/bin/true), both started through GNU time. Each link must reach the
-running app (the site sees the page it opens) before the next launch.
+process that only starts and exits (/bin/true), both started through GNU time.
+Each link must reach the running app (the site sees the page it opens) before
+the next launch.
 
 Run: python3 bench/handover.py [--build build] [--runs 30]
 """
@@ -12,7 +13,6 @@ import subprocess
 import time
 
 import bench_site as b
-
 
 
 def link(run):
