@@ -2,7 +2,8 @@
 killed, sends garbage or stalls, and a notification server that is killed or
 frozen and then started again. Page calls keep answering within a second,
 Discord is tried again no sooner than 30 seconds after the last attempt, and
-presence and notifications come back once a sound peer is there."""
+presence and notifications come back once a sound peer is there: the presence
+on the worker's own 30-second rhythm, without a new page report."""
 import concurrent.futures
 import json
 import os
@@ -66,12 +67,17 @@ class Member:
     def report_page(self):
         timed_call(self.page, "set_activity", "{title: document.title, path: location.pathname}")
 
-    def reporting_until(self, check, what, timeout):
-        """Reports the page every half second, each report answering in time, until
-        check() holds; returns its value."""
+    def ask_update_state(self):
+        """A page call that leaves the presence alone."""
+        timed_call(self.page, "stato_aggiornamento", "{}")
+
+    def calling_until(self, check, what, timeout, call=None):
+        """Makes a page call (by default: reports the page) every half second, each
+        answering in time, until check() holds; returns its value."""
+        call = call or self.report_page
         deadline = time.monotonic() + timeout
         while True:
-            self.report_page()
+            call()
             if not self.app.running():
                 raise AssertionError(f"the app ended while waiting for {what}")
             value = check()
@@ -108,40 +114,44 @@ class MisbehavingDiscord(unittest.TestCase):
     def run_chain(self, member, env, peer, steps):
         """The member's app meets each step's peer in turn, then a sound Discord."""
         folder = env["XDG_RUNTIME_DIR"]
-        last_attempt = member.reporting_until(lambda: first_connection(peer),
-                                              f"{steps[0]}: the first connection", RETRY)
+        last_attempt = member.calling_until(lambda: first_connection(peer),
+                                            f"{steps[0]}: the first connection", RETRY)
         for number, step in enumerate(steps):
             self.misbehave(member, peer, step)
             peer.close()
-            following = steps[number + 1] if number + 1 < len(steps) else None
-            peer = FakeDiscord(folder, STEPS[following][0] if following else "ready")
+            last = number + 1 == len(steps)
+            peer = FakeDiscord(folder, "ready" if last else STEPS[steps[number + 1]][0])
             self.addCleanup(peer.close)
-            connected = member.reporting_until(
-                lambda: first_connection(peer), f"after {step}: the next connection",
-                RETRY + LATE)
+            # The sound Discord is found on the worker's own 30-second rhythm, with
+            # no page reported meanwhile.
+            call = member.ask_update_state if last else member.report_page
+            connected = member.calling_until(lambda: first_connection(peer),
+                                             f"after {step}: the next connection",
+                                             RETRY + LATE, call)
             self.assertGreaterEqual(connected - last_attempt, RETRY - 0.1, f"after {step}")
             last_attempt = connected
         title = member.page.eval("document.title")
-        shown = member.reporting_until(peer.last_activity, "presence back", GIVE_UP)
+        shown = member.calling_until(peer.last_activity, "presence back", GIVE_UP,
+                                     member.ask_update_state)
         self.assertEqual(shown["details"], "Su Ardesia")
         self.assertEqual(shown["state"], title.split(" \u00b7 ")[0])
         self.assertEqual(len(peer.connection_times()), 1)
 
     def misbehave(self, member, peer, step):
         """Lets the peer misbehave until the app has lost the connection."""
-        behaviour, action = STEPS[step]
+        action = STEPS[step][1]
         if action == "kill":
-            member.reporting_until(peer.last_activity, f"{step}: the activity", GIVE_UP)
+            member.calling_until(peer.last_activity, f"{step}: the activity", GIVE_UP)
             peer.kill()
             return
         if action == "flood":
             # The app writes one activity per report; unread, they fill the socket
             # until a write can go no further.
-            member.reporting_until(peer.handshakes, f"{step}: the handshake", GIVE_UP)
+            member.calling_until(peer.handshakes, f"{step}: the handshake", GIVE_UP)
             member.page.eval("Promise.all(Array.from({length: 1000}, () => window.__arShell.invoke("
                              "'set_activity', {title: document.title, path: location.pathname})"
                              ")).then(() => true)", await_promise=True)
-        dropped = member.reporting_until(peer.hang_up_times, f"{step}: the app hanging up",
+        dropped = member.calling_until(peer.hang_up_times, f"{step}: the app hanging up",
                                          GIVE_UP)
         self.assertLess(dropped[0] - first_connection(peer), GIVE_UP + 1, step)
         self.assertTrue(member.app.running(), step)
