@@ -54,7 +54,6 @@ class Member:
     """One member's app on a site page, reporting that page as the bridge does."""
 
     def __init__(self, s, app, path):
-        self.s = s
         self.app = app
         self.page = s.page(app, lambda url: url.startswith(s.origin + "/"))
         s.wait_until(lambda: self.page.eval("!!(window.__arShell && window.arDesktop)"),
@@ -152,7 +151,7 @@ class MisbehavingDiscord(unittest.TestCase):
                              "'set_activity', {title: document.title, path: location.pathname})"
                              ")).then(() => true)", await_promise=True)
         dropped = member.calling_until(peer.hang_up_times, f"{step}: the app hanging up",
-                                         GIVE_UP)
+                                       GIVE_UP)
         self.assertLess(dropped[0] - first_connection(peer), GIVE_UP + 1, step)
         self.assertTrue(member.app.running(), step)
 
