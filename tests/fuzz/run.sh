@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
   # New inputs go to the first folder; the seeds are only read.
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
-      "$build/corpus/$target" "tests/fuzz/corpus/$target" $(ls -d "$build/seeds/$target" 2>/dev/null) 2>&1 | grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::peak_rss|==|SUMMARY|Done)' || true
+      "$build/corpus/$target" "tests/fuzz/corpus/$target" $(ls -d "$build/seeds/$target" 2>/dev/null) 2>&1 | grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss|==|SUMMARY|Done)' || true
   # A run that found something leaves its input behind.
   if compgen -G "$build/crashes/$target-*" >/dev/null; then
     echo "fuzz $target found a failing input:" "$build/crashes/$target-"*
