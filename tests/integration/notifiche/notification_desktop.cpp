@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <atomic>
 
@@ -66,23 +67,24 @@ NotificationDesktop::NotificationDesktop(bool with_server) {
     return;
   }
   write_file("want", "");
-  // The menu picks the wanted entry once: a menu asked for again while the
-  // server was slow must not press the same button a second time.
+  // The chooser presses the wanted entry once and forgets the wish, which
+  // tells the test the press was made. The menu it was offered appears whole
+  // under its name only once that is decided.
   const QByteArray want = "'" + path("want").toUtf8() + "'";
+  const QByteArray menu = "'" + path("menu").toUtf8() + "'";
   write_file("choose.sh",
              "#!/bin/sh\n"
-             "menu=$(cat)\n"
-             "printf '%s\\n' \"$menu\" > '" +
-                 path("menu").toUtf8() +
-                 "'\n"
-                 "title=$(sed -n 1p " + want + ")\n"
-                 "key=$(sed -n 2p " + want + ")\n"
-                 "[ -n \"$title\" ] || exit 0\n"
-                 "choice=$(printf '%s\\n' \"$menu\" | grep -F -- \"$title\" | "
-                 "grep -F -- \"$key\" | head -n 1)\n"
-                 "[ -n \"$choice\" ] || exit 0\n"
-                 ": > " + want + "\n"
-                 "printf '%s\\n' \"$choice\"\n",
+             "offered=$(cat)\n"
+             "title=$(sed -n 1p " + want + ")\n"
+             "key=$(sed -n 2p " + want + ")\n"
+             "choice=\n"
+             "if [ -n \"$title\" ]; then\n"
+             "  choice=$(printf '%s\\n' \"$offered\" | grep -F -- \"$title\" | "
+             "grep -F -- \"$key\" | head -n 1)\n"
+             "fi\n"
+             "if [ -n \"$choice\" ]; then : > " + want + "; fi\n"
+             "printf '%s\\n' \"$offered\" > " + menu + ".tmp && mv " + menu + ".tmp " + menu + "\n"
+             "if [ -n \"$choice\" ]; then printf '%s\\n' \"$choice\"; fi\n",
              true);
   // Notifications stay until the test closes them.
   write_file("dunstrc", "[global]\ndmenu = " + path("choose.sh").toUtf8() +
@@ -176,17 +178,16 @@ bool NotificationDesktop::dunstctl(const QStringList& arguments) {
 bool NotificationDesktop::choose_action(const QString& title, const QString& key) {
   write_file("want", ("(" + title + ") [\n," + key + "]\n").toUtf8());
   // The app hands notifications over without waiting, so the server may not
-  // hold this one yet: open the menu again until it lists it.
-  const QString listed = "(" + title + ")";
-  bool chosen = false;
+  // hold this one yet; and the server ignores a menu asked for while it still
+  // ends the last one. Ask again until the chooser has pressed the entry.
+  const auto pressed = [&] { return QFileInfo(path("want")).size() == 0; };
   return wait_for(
       [&] {
-        if (chosen) return true;
+        if (pressed()) return true;
         QFile::remove(path("menu"));
         if (!dunstctl({"context"})) return false;
         wait_for([&] { return QFile::exists(path("menu")); }, 2000);
-        chosen = last_menu().contains(listed);
-        return chosen;
+        return pressed();
       },
       kStartBoundMs);
 }
