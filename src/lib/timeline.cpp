@@ -19,13 +19,21 @@ void Timeline::mark(std::string_view step) {
   out_.flush();  // a start that never ends still leaves its marks
 }
 
-void timeline_mark(std::string_view step) {
+namespace {
+
+Timeline& process_timeline() {
   static Timeline timeline([]() -> std::optional<std::filesystem::path> {
     const char* file = std::getenv("ARDESIA_TIMELINE");
     if (file == nullptr || *file == '\0') return std::nullopt;
     return std::filesystem::path(file);
   }());
-  timeline.mark(step);
+  return timeline;
 }
+
+}  // namespace
+
+void timeline_mark(std::string_view step) { process_timeline().mark(step); }
+
+bool timeline_on() { return process_timeline().writes(); }
 
 }  // namespace ardesia

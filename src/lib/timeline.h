@@ -16,6 +16,7 @@ class Timeline {
   // Without a file nothing is written; a file that cannot be opened is the same.
   explicit Timeline(const std::optional<std::filesystem::path>& file);
   void mark(std::string_view step);
+  bool writes() const { return out_.is_open(); }
 
  private:
   std::mutex mutex_;
@@ -25,5 +26,8 @@ class Timeline {
 // The process's timeline, written to the file named by ARDESIA_TIMELINE when
 // that variable is set, and to nowhere otherwise.
 void timeline_mark(std::string_view step);
+// Whether the process's timeline is written at all: callers that would build
+// a mark on a busy path (every page load) ask first.
+bool timeline_on();
 
 }  // namespace ardesia

@@ -70,6 +70,7 @@ WebWindow::WebWindow(const shell::WindowSpec& spec, const QUrl& url, QWebEngineP
 }
 
 void WebWindow::mark_loads() {
+  if (!timeline_on()) return;
   timeline_mark(label_ + " page made");
   const auto mark = [this](const char* what) {
     const QString address = page_->url().toString(QUrl::RemoveQuery | QUrl::RemoveFragment);

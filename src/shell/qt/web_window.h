@@ -43,7 +43,8 @@ class WebWindow final : public QWidget {
 
  private:
   void apply_attributes(const shell::WindowSpec& spec);
-  // Page creation, load starts and ends go to the start-up timeline.
+  // Page creation, load starts and ends go to the start-up timeline, when it
+  // is written.
   void mark_loads();
   void install_scripts(const shell::WindowSpec& spec, const QString& api_script);
 
