@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session  # noqa: E402
+from harness import Session, wait_until  # noqa: E402
 from test_notifications import Dunst  # noqa: E402
 import x11_windows  # noqa: E402
 
@@ -24,6 +24,11 @@ def as_member(page, expression, await_promise=False):
 
 def click(page, element_id, button="left", modifiers=0):
     """A real mouse click on the element: middle and Ctrl clicks included."""
+    # The engine drops input sent to a page that has not painted yet, as a
+    # member's click on a page still blank would go nowhere.
+    wait_until(lambda: page.eval("document.readyState === 'complete'"
+                                 " && performance.getEntriesByType('paint').length > 0"),
+               f"the page painted before clicking #{element_id}")
     box = page.eval(f"(() => {{ const r = document.getElementById({element_id!r})"
                     ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
     for kind in ("mousePressed", "mouseReleased"):
