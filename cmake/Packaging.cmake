@@ -1,6 +1,6 @@
 # The Debian package of the Linux program (cpack -G DEB in the build folder):
-# the program, its desktop entry (launcher actions and the ardesia: link
-# handler), its icons in the hicolor theme. The desktop entry's MimeType line
+# the launcher and the program's module, the desktop entry (its four actions
+# and the ardesia: link handler), the icons in the hicolor theme. The desktop entry's MimeType line
 # is the scheme's registration; Debian's desktop-file-utils trigger rebuilds
 # the MIME cache when the entry is installed.
 if(WIN32 OR ARDESIA_CORE_ONLY)
@@ -9,6 +9,8 @@ endif()
 
 include(GNUInstallDirs)
 install(TARGETS ardesia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program itself, loaded by the launcher from ../lib/ardesia.
+install(TARGETS libardesia LIBRARY DESTINATION lib/ardesia)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/it.ardesia.desktop.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(_icon "128x128:128x128.png" "256x256:128x128@2x.png")

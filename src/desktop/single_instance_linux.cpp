@@ -1,9 +1,8 @@
-#include <unistd.h>
-
 #include <string>
 
 #include "lib/path_text.h"
 #include "lib/private_files.h"
+#include "platform/linux/instance_socket_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
 #include "shell/qt/qt_small_ports.h"
 #include "shell/qt/single_instance_qt.h"
@@ -28,10 +27,10 @@ InstancePlace instance_place(const std::string& identifier) {
     }
   }
   // Nowhere private at all: the temporary folder, with the user id in the names.
-  const QString base = QString::fromStdString(
-      utf8_from_path(folder.value_or(std::filesystem::temp_directory_path()) /
-                     (identifier + "-" + std::to_string(::getuid()))));
-  return {base + ".lock", base + ".sock"};
+  const auto files =
+      platform::instance_files(folder.value_or(std::filesystem::temp_directory_path()), identifier);
+  return {QString::fromStdString(utf8_from_path(files.lock)),
+          QString::fromStdString(utf8_from_path(files.socket))};
 }
 
 Launch this_launch(int argc, char** argv) { return launch_here({argv, argv + argc}); }

@@ -246,11 +246,11 @@ class Session:
             wait_until(lambda: app.targets(), "the app's first page")
         return app
 
-    def run_second(self, *args, timeout=20):
+    def run_second(self, *args, timeout=20, **extra_env):
         """Runs a second launch to its end; returns (exit code, seconds taken)."""
         start = time.monotonic()
-        result = subprocess.run([self.app_path(), *args], env=self.env(), timeout=timeout,
-                                capture_output=True)
+        result = subprocess.run([self.app_path(), *args], env=self.env(**extra_env),
+                                timeout=timeout, capture_output=True)
         return result.returncode, time.monotonic() - start
 
     def stop_app(self, app):

@@ -1,5 +1,5 @@
 """One instance per user: a second launch hands its link to the running app
-and ends; connections that are not a launch change nothing; a crashed
+and ends, without loading the program; connections that are not a launch change nothing; a crashed
 instance's leftovers do not block the next start; two starts at once leave one
 app."""
 import json
@@ -48,9 +48,14 @@ class SingleInstance(unittest.TestCase):
             page = s.page(app, self.on_site(s))
             s.wait_until(lambda: page.url() == s.origin + "/?app=desktop", "site home")
 
-            code, _ = s.run_second("ardesia://classifiche/")
+            # The launch ends before the program (and the web engine) is loaded.
+            timeline = os.path.join(s.root, "second-launch-timeline.txt")
+            code, _ = s.run_second("ardesia://classifiche/", ARDESIA_TIMELINE=timeline)
             self.assertEqual(code, 0)
             s.wait_until(lambda: page.url() == s.origin + "/classifiche", "link carried out")
+            with open(timeline) as f:
+                self.assertEqual([line.split(" ", 1)[1] for line in f.read().splitlines()],
+                                 ["main", "handed over"])
 
             code, _ = s.run_second("ardesia://azione/lettore")
             self.assertEqual(code, 0)

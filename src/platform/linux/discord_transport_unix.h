@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "platform/linux/unix_socket.h"
 #include "shell/discord_transport.h"
 
 namespace ardesia::platform {
@@ -21,22 +21,6 @@ std::vector<std::filesystem::path> discord_socket_dirs(
 
 // The same, from this process's environment.
 std::vector<std::filesystem::path> discord_socket_dirs_from_environment();
-
-// Owns a file descriptor and closes it when reset or destroyed.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() { reset(); }
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  void reset();
-
- private:
-  int fd_ = -1;
-};
 
 // The Discord transport over a Unix stream socket. Connecting, reading and
 // writing each give up after `io_timeout`; a vanished peer never raises SIGPIPE.
@@ -56,8 +40,6 @@ class UnixDiscordTransport final : public shell::DiscordTransport {
   std::int64_t process_id() const override;
 
  private:
-  UniqueFd connect_to(const std::filesystem::path& socket_path) const;
-
   std::vector<std::filesystem::path> dirs_;
   std::chrono::milliseconds io_timeout_;
   UniqueFd socket_;

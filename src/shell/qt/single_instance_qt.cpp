@@ -4,13 +4,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
-#include <QtEndian>
 #include <algorithm>
-#include <filesystem>
 #include <thread>
-
-#include "lib/json.h"
-#include "lib/path_text.h"
 
 namespace ardesia::qt {
 namespace {
@@ -24,8 +19,6 @@ constexpr auto kClaimPatience = std::chrono::seconds(10);
 constexpr auto kRetryPause = milliseconds(20);
 // A connection must deliver its whole message within this time.
 constexpr int kReadTimeoutMs = 3000;
-constexpr char kAccepted = 'A';
-constexpr char kRefused = 'R';
 
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
@@ -45,23 +38,23 @@ void read_launch(QLocalSocket* socket, const std::function<void(Launch)>& on_lau
   QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   auto buffer = std::make_shared<QByteArray>();
   auto refuse = [socket] {
-    socket->write(&kRefused, 1);
+    socket->write(&kLaunchRefused, 1);
     socket->flush();
     socket->disconnectFromServer();
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, refuse, on_launch] {
     if (socket->state() != QLocalSocket::ConnectedState) return;
-    buffer->append(socket->read(4 + kMaxLaunchBytes + 1 - buffer->size()));
+    buffer->append(socket->read(static_cast<qsizetype>(4 + kMaxLaunchBytes + 1) - buffer->size()));
     if (buffer->size() < 4) return;
-    const auto length = qFromBigEndian<quint32>(buffer->constData());
-    if (length == 0 || length > static_cast<quint32>(kMaxLaunchBytes)) return refuse();
-    const qsizetype total = 4 + static_cast<qsizetype>(length);
+    const std::size_t length = launch_length({buffer->constData(), 4});
+    if (length == 0 || length > kMaxLaunchBytes) return refuse();
+    const auto total = static_cast<qsizetype>(4 + length);
     if (buffer->size() < total) return;
     if (buffer->size() > total || socket->bytesAvailable() > 0) return refuse();
-    auto launch = decode_launch(buffer->mid(4));
+    auto launch = decode_launch({buffer->constData() + 4, length});
     if (!launch) return refuse();
     buffer->clear();
-    socket->write(&kAccepted, 1);
+    socket->write(&kLaunchAccepted, 1);
     socket->flush();
     socket->disconnectFromServer();
     on_launch(std::move(*launch));
@@ -70,38 +63,6 @@ void read_launch(QLocalSocket* socket, const std::function<void(Launch)>& on_lau
 }
 
 }  // namespace
-
-QByteArray encode_launch(const Launch& launch) {
-  const Json message = {{"arguments", launch.arguments}, {"working_dir", launch.working_dir}};
-  const std::string json = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-  QByteArray frame(4, '\0');
-  qToBigEndian<quint32>(static_cast<quint32>(json.size()), frame.data());
-  frame.append(json.data(), static_cast<qsizetype>(json.size()));
-  return frame;
-}
-
-std::optional<Launch> decode_launch(const QByteArray& json) {
-  const Json message = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
-  if (!message.is_object() || message.size() != 2) return std::nullopt;
-  const auto arguments = message.find("arguments");
-  const auto working_dir = message.find("working_dir");
-  if (arguments == message.end() || !arguments->is_array() || working_dir == message.end() ||
-      !working_dir->is_string()) {
-    return std::nullopt;
-  }
-  Launch launch;
-  for (const auto& argument : *arguments) {
-    if (!argument.is_string()) return std::nullopt;
-    launch.arguments.push_back(argument.get<std::string>());
-  }
-  launch.working_dir = working_dir->get<std::string>();
-  return launch;
-}
-
-Launch launch_here(std::vector<std::string> arguments) {
-  std::error_code error;
-  return {std::move(arguments), utf8_from_path(std::filesystem::current_path(error))};
-}
 
 SingleInstance::SingleInstance(InstancePlace place)
     : place_(std::move(place)), lock_(place_.lock_file) {
@@ -112,7 +73,7 @@ SingleInstance::SingleInstance(InstancePlace place)
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::claim(const Launch& self) {
-  const QByteArray frame = encode_launch(self);
+  const QByteArray frame = QByteArray::fromStdString(encode_launch(self));
   const auto deadline = Clock::now() + kClaimPatience;
   for (;;) {
     switch (hand_over(frame, deadline)) {
@@ -146,8 +107,7 @@ SingleInstance::Role SingleInstance::claim(const Launch& self) {
   }
 }
 
-SingleInstance::Handover SingleInstance::hand_over(const QByteArray& frame,
-                                                   Clock::time_point deadline) {
+Handover SingleInstance::hand_over(const QByteArray& frame, Clock::time_point deadline) {
   QLocalSocket socket;
   socket.connectToServer(place_.server_name);
   if (!socket.waitForConnected(remaining_ms(deadline))) return Handover::NoServer;
@@ -167,7 +127,7 @@ SingleInstance::Handover SingleInstance::hand_over(const QByteArray& frame,
   }
   char answer = 0;
   socket.getChar(&answer);
-  return answer == kAccepted ? Handover::Accepted : Handover::Refused;
+  return answer == kLaunchAccepted ? Handover::Accepted : Handover::Refused;
 }
 
 bool SingleInstance::listen(std::function<void(Launch)> on_launch) {

@@ -6,20 +6,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "lib/launch_message.h"
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace ardesia::qt {
-
-// What a later launch hands to the running process.
-struct Launch {
-  std::vector<std::string> arguments;  // the program path first
-  std::string working_dir;
-};
 
 // Where the one instance of a user is found: a lock file and a local server
 // name, both derived from the identifier and the user (on Windows, the
@@ -56,7 +50,6 @@ class SingleInstance final {
   bool listen(std::function<void(Launch)> on_launch);
 
  private:
-  enum class Handover { NoServer, Accepted, Refused, Dropped, Unanswered };
   Handover hand_over(const QByteArray& frame, std::chrono::steady_clock::time_point deadline);
   void accept_connections();
 
@@ -65,15 +58,6 @@ class SingleInstance final {
   std::unique_ptr<QLocalServer> server_;
   std::function<void(Launch)> on_launch_;
 };
-
-// The wire form: a 4-byte big-endian length, then a UTF-8 JSON object
-// {"arguments": [...], "working_dir": "..."}. At most kMaxLaunchBytes of JSON.
-inline constexpr int kMaxLaunchBytes = 64 * 1024;
-QByteArray encode_launch(const Launch& launch);
-std::optional<Launch> decode_launch(const QByteArray& json);
-
-// This process's launch with the given arguments: the working directory is added.
-Launch launch_here(std::vector<std::string> arguments);
 
 // What differs per system, given by src/desktop/single_instance_<system>.cpp:
 //

@@ -16,6 +16,7 @@ deb="$(ls "$work"/out/*.deb)"
 
 dpkg -x "$deb" "$work/root"
 expected="./usr/bin/ardesia
+./usr/lib/ardesia/libardesia.so
 ./usr/share/applications/it.ardesia.desktop.desktop
 ./usr/share/icons/hicolor/128x128/apps/it.ardesia.desktop.png
 ./usr/share/icons/hicolor/256x256/apps/it.ardesia.desktop.png"
@@ -23,6 +24,9 @@ actual="$(cd "$work/root" && find . -type f | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "file list:
 $actual"
 [ -x "$work/root/usr/bin/ardesia" ] || fail "the program is not executable"
+# The installed launcher finds the program where the package put it.
+"$work/root/usr/bin/ardesia" --diagnostica >"$work/report.txt" 2>&1 ||
+  { cat "$work/report.txt" >&2; fail "the installed program does not run"; }
 
 entry="$work/root/usr/share/applications/it.ardesia.desktop.desktop"
 for line in "Exec=ardesia %u" "Icon=it.ardesia.desktop" "MimeType=x-scheme-handler/ardesia;" \

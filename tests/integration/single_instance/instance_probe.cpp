@@ -15,7 +15,7 @@
 
 namespace {
 
-bool has(const ardesia::qt::Launch& launch, const char* argument) {
+bool has(const ardesia::Launch& launch, const char* argument) {
   return std::find(launch.arguments.begin(), launch.arguments.end(), argument) !=
          launch.arguments.end();
 }
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       break;
   }
   QCoreApplication application(argc, argv);
-  const bool listening = instance.listen([](const ardesia::qt::Launch& launch) {
+  const bool listening = instance.listen([](const ardesia::Launch& launch) {
     const ardesia::Json line = {{"arguments", launch.arguments},
                                 {"working_dir", launch.working_dir}};
     std::fputs((line.dump(-1, ' ', false, ardesia::Json::error_handler_t::replace) + "\n").c_str(),

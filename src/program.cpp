@@ -1,5 +1,7 @@
-// Process entry: builds the desktop (Qt shell and OS ports), hands it to the
+// The program: builds the desktop (Qt shell and OS ports), hands it to the
 // application, runs the setup step and then the event loop.
+#include "program.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QWebEngineProfile>
@@ -39,10 +41,10 @@ std::string read_resource(const QString& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ardesia::timeline_mark("main");
+int ardesia::run_program(int argc, char** argv) {
+  ardesia::timeline_mark("program loaded");
   ardesia::Config config = ardesia::build_config();
-  const ardesia::qt::Launch launch = ardesia::qt::this_launch(argc, argv);
+  const ardesia::Launch launch = ardesia::qt::this_launch(argc, argv);
   // The health report runs beside a running app and starts nothing of it.
   if (std::find(launch.arguments.begin(), launch.arguments.end(), "--diagnostica") !=
       launch.arguments.end()) {
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
   // Later launches are taken only once the app is whole.
   // Like any facility that cannot start, a single instance that cannot hear
   // later launches stops the start: they would otherwise wait and fail unseen.
-  const bool listening = instance.listen([&app](ardesia::qt::Launch later) {
+  const bool listening = instance.listen([&app](ardesia::Launch later) {
     ardesia::on_second_launch(app, later.arguments, later.working_dir);
   });
   if (!listening) ardesia::fatal_failure("avvio di Ardesia: istanza unica");
