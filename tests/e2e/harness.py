@@ -235,11 +235,11 @@ class Session:
     def start_app(self, *args, wait_for_page=True, **env):
         port = free_port()
         log_path = os.path.join(self.root, f"app-{len(self.apps)}.log")
-        log = open(log_path, "w")
-        process = subprocess.Popen(
-            [self.app_path(), *args],
-            env=self.env(QTWEBENGINE_REMOTE_DEBUGGING=f"127.0.0.1:{port}", **env),
-            stdout=log, stderr=subprocess.STDOUT)
+        with open(log_path, "w") as log:  # the app writes to its own copy
+            process = subprocess.Popen(
+                [self.app_path(), *args],
+                env=self.env(QTWEBENGINE_REMOTE_DEBUGGING=f"127.0.0.1:{port}", **env),
+                stdout=log, stderr=subprocess.STDOUT)
         app = App(process, port, log_path)
         self.apps.append(app)
         if wait_for_page:
