@@ -1,0 +1,62 @@
+#include "platform/windows/pipe_io_win.h"
+
+#include <algorithm>
+
+#include "platform/windows/win_handles.h"
+
+namespace ardesia::platform {
+namespace {
+
+DWORD chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)); }
+
+// Runs one overlapped read or write started by `start`; the bytes moved, 0 on
+// failure or when it did not finish before the deadline.
+template <typename Start>
+DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return 0;
+  const UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!event.valid()) return 0;
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event.get();
+  if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) return 0;
+  if (WaitForSingleObject(event.get(), static_cast<DWORD>(left.count())) != WAIT_OBJECT_0) {
+    CancelIoEx(pipe, &overlapped);
+  }
+  DWORD done = 0;
+  // A message-mode pipe reports the rest of a longer message as "more data".
+  if (!GetOverlappedResult(pipe, &overlapped, &done, TRUE) && GetLastError() != ERROR_MORE_DATA) {
+    return 0;
+  }
+  return done;
+}
+
+// Moves every byte of `bytes` through repeated overlapped calls of `transfer`
+// (ReadFile or WriteFile), all before one deadline.
+template <typename Byte, typename Transfer>
+bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadline deadline) {
+  while (!bytes.empty()) {
+    const DWORD done = overlapped_io(
+        pipe,
+        [&](OVERLAPPED* overlapped) {
+          return transfer(pipe, bytes.data(), chunk(bytes.size()), nullptr, overlapped);
+        },
+        deadline);
+    if (done == 0) return false;
+    bytes = bytes.subspan(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline) {
+  return transfer_all(pipe, bytes, WriteFile, deadline);
+}
+
+bool read_all(HANDLE pipe, std::span<std::uint8_t> buffer, Deadline deadline) {
+  return transfer_all(pipe, buffer, ReadFile, deadline);
+}
+
+}  // namespace ardesia::platform
