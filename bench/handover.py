@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Second launch: the real program carrying a link to the running app, from
-its process start to its exit, with its peak resident memory; beside it a
-process that only starts and exits (/bin/true), both started through GNU time.
-Each link must reach the running app (the site sees the page it opens) before
-the next launch.
+"""Second launch: the real program (its launcher) carrying a link to the
+running app, from its process start to its exit, with its peak resident
+memory; beside it a process that only starts and exits (/bin/true), both
+started through GNU time. Each link must reach the running app (the site sees
+the page it opens) before the next launch.
 
 Run: python3 bench/handover.py [--build build] [--runs 30]
 """
@@ -82,8 +82,8 @@ def main():
     print(f"median start-and-exit (/bin/true): {b.median([t for t, _ in baseline]) * 1000:.1f} ms, "
           f"peak RSS {b.median([p for _, p in baseline]) / 1024:.1f} MB")
     if len(marks) >= 2:
-        print(f"one handover: main() reached after {marks[0]:.1f} ms (loading the program and "
-              f"its libraries), hand-over done {marks[1] - marks[0]:.1f} ms later")
+        print(f"one handover: the launcher's main() reached after {marks[0]:.1f} ms, "
+              f"hand-over done {marks[1] - marks[0]:.1f} ms later")
 
 
 if __name__ == "__main__":
