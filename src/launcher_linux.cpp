@@ -5,7 +5,6 @@
 // ../lib/ardesia when installed), which makes the whole single-instance claim.
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "lib/config.h"
-#include "lib/launch_message.h"
+#include "lib/launch_handover.h"
 #include "lib/timeline.h"
 #include "platform/linux/instance_socket_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
@@ -22,33 +21,17 @@ namespace {
 
 using namespace ardesia;
 
-// As long as the program's own claim waits for an instance to answer.
-constexpr auto kHandoverPatience = std::chrono::seconds(10);
-
 // The exit status when the running instance settled the launch; nothing when
-// the program must decide (no instance, one going away, a private folder
-// missing, or the health report, which runs in the program).
+// the program must decide (also when the private folder is missing).
 std::optional<int> hand_over(int argc, char** argv) {
-  std::vector<std::string> arguments(argv, argv + argc);
-  if (std::find(arguments.begin(), arguments.end(), "--diagnostica") != arguments.end()) {
-    return std::nullopt;
-  }
-  const auto folder = platform::private_runtime_dir();
-  if (!folder) return std::nullopt;
-  const auto socket = platform::instance_files(*folder, Config{}.identifier).socket;
-  const std::string frame = encode_launch(launch_here(std::move(arguments)));
-  switch (platform::hand_over_to_socket(socket, frame,
-                                        std::chrono::steady_clock::now() + kHandoverPatience)) {
-    case Handover::Accepted:
-    case Handover::Unanswered:
-      return 0;
-    case Handover::Refused:
-      return 1;
-    case Handover::NoServer:
-    case Handover::Dropped:
-      break;
-  }
-  return std::nullopt;
+  return settle_launch_early(
+      std::vector<std::string>(argv, argv + argc),
+      [](std::string_view frame, std::chrono::steady_clock::time_point deadline) {
+        const auto folder = platform::private_runtime_dir();
+        if (!folder) return Handover::NoServer;
+        const auto socket = platform::instance_files(*folder, Config{}.identifier).socket;
+        return platform::hand_over_to_socket(socket, frame, deadline);
+      });
 }
 
 int run_program(int argc, char** argv) {
