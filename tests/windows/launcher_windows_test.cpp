@@ -95,7 +95,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(Launcher, HandsOverToTheInstanceOrLoadsTheProgramBesideIt) {
+  // The message box may take the foreground.
   const testing::DesktopTurn turn;
+  ASSERT_TRUE(turn.held());
   const testing::TempFolder folder;
   const auto launcher = folder.path() / L"ardesia.exe";
   const auto module = folder.path() / ARDESIA_PROGRAM_MODULE;

@@ -16,8 +16,11 @@ TEST(LaunchHandover, EachOutcomeEndsTheLaunchOrLeavesItToTheProgram) {
     std::optional<int> status;
   };
   const Case cases[] = {
-      {Handover::Accepted, 0},  {Handover::Unanswered, 0},         {Handover::Refused, 1},
-      {Handover::NoServer, {}}, {Handover::Dropped, std::nullopt},
+      {Handover::Accepted, 0},
+      {Handover::Unanswered, 0},
+      {Handover::Refused, 1},
+      {Handover::NoServer, std::nullopt},
+      {Handover::Dropped, std::nullopt},
   };
   for (const auto& [outcome, status] : cases) {
     const auto settled =
