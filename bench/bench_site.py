@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "site"))
 import server as test_site  # noqa: E402  (tests/site/server.py)
+from certs import make_certs, trust_test_ca  # noqa: E402
 
 PORT = 8443
 ORIGIN = f"https://localhost:{PORT}"
@@ -57,8 +58,7 @@ class Site:
     def __init__(self, build, replaced=None):
         self.replaced = replaced or {}
         self.certs = os.path.join(build, "test-certs")
-        subprocess.run([os.path.join(ROOT, "tests", "site", "make_certs.sh"), self.certs],
-                       check=True, stdout=subprocess.DEVNULL)
+        make_certs(self.certs)
         self.pages = []
         self.requests = []
         self.lock = threading.Lock()
@@ -103,10 +103,7 @@ class Site:
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
         self.trusted = tempfile.mkdtemp(prefix="ardesia-bench-nss-")
-        subprocess.run(["certutil", "-d", f"sql:{self.trusted}", "-N", "--empty-password"],
-                       check=True)
-        subprocess.run(["certutil", "-d", f"sql:{self.trusted}", "-A", "-t", "C,,", "-n",
-                        "ardesia-bench", "-i", os.path.join(self.certs, "ca.pem")], check=True)
+        trust_test_ca(self.trusted, self.certs, "ardesia-bench")
         return self
 
     def __exit__(self, *exc):

@@ -19,6 +19,7 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -27,6 +28,9 @@ import websocket
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SITE = os.path.join(HERE, "..", "site")
+sys.path.insert(0, SITE)
+from certs import make_certs, trust_test_ca  # noqa: E402  (tests/site/certs.py)
+
 WAIT = 30.0
 
 
@@ -147,7 +151,7 @@ class Session:
         self.site_log = os.path.join(self.root, "site-requests.jsonl")
         self._fake_opener()
         self.certs = os.path.join(self.build, "test-certs")
-        subprocess.run([os.path.join(SITE, "make_certs.sh"), self.certs], check=True)
+        make_certs(self.certs)
         self._trust_ca(self.home)
         self._start_site()
         return self
@@ -173,11 +177,7 @@ class Session:
         os.chmod(script, 0o755)
 
     def _trust_ca(self, home):
-        nssdb = os.path.join(home, ".pki", "nssdb")
-        os.makedirs(nssdb, exist_ok=True)
-        subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-N", "--empty-password"], check=True)
-        subprocess.run(["certutil", "-d", f"sql:{nssdb}", "-A", "-t", "C,,", "-n", "ardesia-test",
-                        "-i", os.path.join(self.certs, "ca.pem")], check=True)
+        trust_test_ca(os.path.join(home, ".pki", "nssdb"), self.certs, "ardesia-test")
 
     def _start_site(self):
         # The demo build trusts one fixed origin, so sessions take turns on its port.
