@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "barra/jump_list.h"
+#include "linux/temp_folder.h"
 #include "platform/linux/autostart_linux.h"
 #include "platform/linux/desktop_entry_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
@@ -19,25 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder, removed with the fixture.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("ardesia-xdg-" + std::to_string(random()));
-    fs::create_directories(root_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
+using ardesia::testing::TempFolder;
 
 std::string read(const fs::path& file) { return read_text_file(file).value_or("<missing>"); }
 
@@ -132,7 +114,7 @@ TEST(MimeappsList, TheDefaultHandlerIsReadFromItsGroupOnly) {
 }
 
 TEST(XdgAutostartEntry, EnableQueryAndDisableOnRealFiles) {
-  TempFolder folder;
+  TempFolder folder("ardesia-xdg-");
   const fs::path entry = folder.root() / "config/autostart/ardesia.desktop";
   XdgAutostart autostart(entry, "Ardesia", "/opt/Le mie app/ardesia");
 
@@ -151,7 +133,7 @@ TEST(XdgAutostartEntry, EnableQueryAndDisableOnRealFiles) {
 }
 
 TEST(XdgAutostartEntry, HiddenEntriesAndFailuresReadAsOff) {
-  TempFolder folder;
+  TempFolder folder("ardesia-xdg-");
   const fs::path hidden = folder.root() / "hidden.desktop";
   write(hidden, "[Desktop Entry]\nType=Application\nHidden=true\n");
   EXPECT_EQ(XdgAutostart(hidden, "Ardesia", "/bin/ardesia").is_enabled(), false);
@@ -177,7 +159,7 @@ class SchemeRegistrationFiles : public ::testing::Test {
                                  "Ardesia", "/opt/ardesia $1/ardesia");
   }
 
-  TempFolder folder;
+  TempFolder folder{"ardesia-xdg-"};
 };
 
 TEST_F(SchemeRegistrationFiles, WritesTheEntryAndTheUsersDefault) {
@@ -309,7 +291,7 @@ TEST_F(SchemeRegistrationFiles, GLibLaunchesEachActionWithItsLink) {
 // GLib's desktop-entry reader (what GNOME and gio launch use) must get back
 // the exact program path from the Exec line, reserved characters and all.
 TEST(XdgAutostartEntry, GLibLaunchesTheProgramAtAnAwkwardPath) {
-  TempFolder folder;
+  TempFolder folder("ardesia-xdg-");
   const fs::path dir = folder.root() / "Le mie app $HOME `id` \"q\" 's\\b #;&|<>~*?()\tz \xc3\xa9";
   fs::create_directories(dir);
   const fs::path program = dir / "ardesia";
