@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launch_pipe_server.h"
@@ -87,6 +89,12 @@ std::optional<Finished> run(const std::filesystem::path& program, const std::wst
   return finished;
 }
 
+std::filesystem::path system_dll(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  GetSystemDirectoryW(folder, MAX_PATH);
+  return std::filesystem::path(folder) / name;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -107,16 +115,27 @@ TEST(Launcher, HandsOverToTheInstanceOrLoadsTheProgramBesideIt) {
   const std::vector<std::string> arguments = {utf8_from_path(launcher),
                                               "ardesia://forum/citt\xC3\xA0", "--nascosta"};
 
-  // No program beside it: the member is told, and the launch fails.
-  auto finished = run(launcher, tail, folder.path());
-  ASSERT_TRUE(finished);
-  EXPECT_NE(finished->status, 0u);
-  EXPECT_TRUE(finished->showed_message_box);
+  // No program beside it, a file that is no DLL, a DLL that is not the
+  // program: the member is told, and the launch fails.
+  const std::filesystem::path not_the_program = system_dll(L"version.dll");
+  for (const auto* broken : {L"missing", L"not a DLL", L"another DLL"}) {
+    std::filesystem::remove(module);
+    if (broken == std::wstring_view(L"not a DLL")) {
+      std::ofstream(module, std::ios::binary) << "MZ, ma non un programma";
+    } else if (broken == std::wstring_view(L"another DLL")) {
+      std::filesystem::copy_file(not_the_program, module);
+    }
+    const auto finished = run(launcher, tail, folder.path());
+    ASSERT_TRUE(finished);
+    EXPECT_NE(finished->status, 0u) << broken;
+    EXPECT_TRUE(finished->showed_message_box) << broken;
+  }
 
   // The program beside it and no instance: the program runs with the
   // arguments in UTF-8, and its result is the launch's.
-  std::filesystem::copy_file(testing::beside_test_program(L"fake_program_module.dll"), module);
-  finished = run(launcher, tail, folder.path());
+  std::filesystem::copy_file(testing::beside_test_program(L"fake_program_module.dll"), module,
+                             std::filesystem::copy_options::overwrite_existing);
+  auto finished = run(launcher, tail, folder.path());
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->status, static_cast<DWORD>(testing::kFakeProgramStatus));
   EXPECT_FALSE(finished->showed_message_box);
