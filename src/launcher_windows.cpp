@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "lib/config.h"
 #include "lib/launch_handover.h"
@@ -33,7 +31,10 @@ int cannot_start(const std::wstring& reason) {
   return 1;
 }
 
-int run_program(std::vector<std::string> arguments) {
+// The program gets the C runtime's own arguments untouched: only then does Qt
+// read the UTF-16 command line (as the program reads its launch) instead of
+// decoding argv in the ANSI code page.
+int run_program(int argc, char** argv) {
   const auto launcher = platform::module_file_path();
   if (!launcher) return cannot_start(L"il percorso del programma \u00E8 illeggibile.");
   const std::filesystem::path module = launcher->parent_path() / kProgramModule;
@@ -53,25 +54,21 @@ int run_program(std::vector<std::string> arguments) {
   if (entry == nullptr) {
     return cannot_start(std::wstring(kProgramModule) + L" non \u00E8 il programma di Ardesia.");
   }
-  // The program gets the arguments in UTF-8, as read from the UTF-16 command line.
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  return entry(static_cast<int>(arguments.size()), argv.data());
+  return entry(argc, argv);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   timeline_mark("main");
-  std::vector<std::string> arguments = platform::launch_arguments();
   const auto handed_over = settle_launch_early(
-      arguments, [](std::string_view frame, std::chrono::steady_clock::time_point deadline) {
+      platform::launch_arguments(),
+      [](std::string_view frame, std::chrono::steady_clock::time_point deadline) {
         return platform::hand_over_to_instance(Config{}.identifier, frame, deadline);
       });
   if (handed_over) {
     timeline_mark("handed over");
     return *handed_over;
   }
-  return run_program(std::move(arguments));
+  return run_program(argc, argv);
 }

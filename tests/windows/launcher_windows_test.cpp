@@ -132,7 +132,7 @@ TEST(Launcher, HandsOverToTheInstanceOrLoadsTheProgramBesideIt) {
   }
 
   // The program beside it and no instance: the program runs with the
-  // arguments in UTF-8, and its result is the launch's.
+  // runtime's own argv, reads the launch whole, and its result is the launch's.
   std::filesystem::copy_file(testing::beside_test_program(L"fake_program_module.dll"), module,
                              std::filesystem::copy_options::overwrite_existing);
   auto finished = run(launcher, tail, folder.path());

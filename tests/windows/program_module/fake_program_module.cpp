@@ -3,9 +3,13 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/windows/launch_arguments_win.h"
 
 namespace {
 
@@ -19,10 +23,21 @@ std::filesystem::path own_folder() {
   return std::filesystem::path(path).parent_path();
 }
 
+// Qt's own test of whether a program changed its arguments: then it would
+// decode them in the ANSI code page instead of reading the UTF-16 command line.
+bool runtimes_own(int argc, char** argv) {
+  if (argc != __argc || __argv == nullptr || argv[argc] != nullptr) return false;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], __argv[i]) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) int ardesia_program_main(int argc, char** argv) {
   std::ofstream marker(own_folder() / ardesia::testing::kFakeProgramMarker, std::ios::binary);
-  for (int i = 0; i < argc; ++i) marker << argv[i] << '\n';
-  return argv[argc] == nullptr ? ardesia::testing::kFakeProgramStatus : 1;
+  // The launch as the program reads it.
+  for (const auto& argument : ardesia::platform::launch_arguments()) marker << argument << '\n';
+  return runtimes_own(argc, argv) ? ardesia::testing::kFakeProgramStatus : 1;
 }
