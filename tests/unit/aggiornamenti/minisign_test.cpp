@@ -105,10 +105,19 @@ INSTANTIATE_TEST_SUITE_P(BothAlgorithms, MinisignTest, ::testing::Values(false, 
                            return test_param.param ? "Legacy" : "Prehashed";
                          });
 
-TEST(MinisignKeyText, ConfiguredFormIs152Base64Characters) {
+// minisign names the key id in the comment without leading zeros: the
+// configured text is 152 base64 characters for most keys, a few fewer for an
+// id that starts with zero digits, and both are taken.
+TEST(MinisignKeyText, ConfiguredFormIsTheBase64OfTheKeyFileWhateverTheIdsLength) {
   const MinisignTool tool;
-  EXPECT_EQ(tool.public_key_base64().size(), 152u);
-  EXPECT_TRUE(parse_minisign_public_key(tool.public_key_base64()));
+  const std::string configured = tool.public_key_base64();
+  EXPECT_LE(configured.size(), 152u);
+  EXPECT_TRUE(parse_minisign_public_key(configured));
+  // An id of 14 digits, as minisign writes one that starts with 00: 148 characters.
+  const auto text = base64_decode(configured);
+  const auto short_id =
+      "untrusted comment: minisign public key 9A41B3C2D1E0F7\n" + text.substr(text.find('\n') + 1);
+  EXPECT_TRUE(parse_minisign_public_key(base64_encode(short_id)));
 }
 
 TEST(MinisignKeyText, MalformedKeysAreRejected) {
