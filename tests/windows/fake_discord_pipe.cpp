@@ -3,6 +3,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "win_test_support.h"
+
 namespace ardesia::testing {
 namespace {
 
@@ -11,11 +13,9 @@ using platform::UniqueHandle;
 constexpr DWORD kBufferSize = 64 * 1024;
 constexpr DWORD kWriteBoundMs = 10'000;
 
-HANDLE new_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
-
 // Writes every byte or gives up: a client that never reads cannot hold the fake.
 void write_all(HANDLE pipe, const std::vector<std::uint8_t>& bytes) {
-  const UniqueHandle event(new_event());
+  const UniqueHandle event(new_manual_event());
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     OVERLAPPED overlapped{};
@@ -49,7 +49,7 @@ std::wstring TestPipeNames::server(int number) const {
 std::wstring TestPipeNames::client_prefix() const { return L"\\\\?\\pipe\\" + base_; }
 
 FakeDiscordPipe::FakeDiscordPipe(const std::wstring& name, Answer answer)
-    : DiscordPeerRecord(answer), stop_(new_event()), io_done_(new_event()) {
+    : DiscordPeerRecord(answer), stop_(new_manual_event()), io_done_(new_manual_event()) {
   // The first instance of its name, so a leftover from another test cannot answer instead.
   pipe_ = UniqueHandle(CreateNamedPipeW(
       name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -77,14 +77,8 @@ bool FakeDiscordPipe::listen() {
   return client_came_first_ || error == ERROR_IO_PENDING;
 }
 
-// Waits for the pending operation on io_done_; false when it failed or the
-// fake is stopping (the operation is cancelled first).
 bool FakeDiscordPipe::wait_for(OVERLAPPED& overlapped, DWORD& done) {
-  const HANDLE events[] = {stop_.get(), io_done_.get()};
-  const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-  if (woken != WAIT_OBJECT_0 + 1) CancelIoEx(pipe_.get(), &overlapped);
-  const bool finished = GetOverlappedResult(pipe_.get(), &overlapped, &done, TRUE) != FALSE;
-  return finished && woken == WAIT_OBJECT_0 + 1;
+  return wait_for_pipe_io(pipe_.get(), stop_.get(), io_done_.get(), overlapped, done);
 }
 
 void FakeDiscordPipe::serve() {

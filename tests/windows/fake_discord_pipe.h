@@ -38,6 +38,7 @@ class FakeDiscordPipe : public DiscordPeerRecord {
  private:
   void serve();
   bool listen();
+  // The pending operation on io_done_, or the stop (wait_for_pipe_io).
   bool wait_for(OVERLAPPED& overlapped, DWORD& done);
   void try_impersonating_client();
 

@@ -4,13 +4,12 @@
 #include <stdexcept>
 
 #include "lib/launch_message.h"
+#include "win_test_support.h"
 
 namespace ardesia::testing {
 namespace {
 
 using platform::UniqueHandle;
-
-HANDLE new_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
 
 }  // namespace
 
@@ -21,7 +20,7 @@ std::wstring unique_pipe_path() {
 }
 
 LaunchPipeServer::LaunchPipeServer(const std::wstring& pipe, Reply reply, DWORD instances)
-    : reply_(reply), stop_(new_event()), io_done_(new_event()) {
+    : reply_(reply), stop_(new_manual_event()), io_done_(new_manual_event()) {
   // The first instance of its name, so a leftover from another test cannot answer instead.
   pipe_ = UniqueHandle(CreateNamedPipeW(
       pipe.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -43,14 +42,8 @@ std::optional<std::string> LaunchPipeServer::frame() {
   return frame_;
 }
 
-// Waits for the pending operation on io_done_; false when it failed or the
-// server is stopping (the operation is cancelled first).
 bool LaunchPipeServer::wait_for(OVERLAPPED& overlapped, DWORD& done) {
-  const HANDLE events[] = {stop_.get(), io_done_.get()};
-  const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-  if (woken != WAIT_OBJECT_0 + 1) CancelIoEx(pipe_.get(), &overlapped);
-  const bool finished = GetOverlappedResult(pipe_.get(), &overlapped, &done, TRUE) != FALSE;
-  return finished && woken == WAIT_OBJECT_0 + 1;
+  return wait_for_pipe_io(pipe_.get(), stop_.get(), io_done_.get(), overlapped, done);
 }
 
 bool LaunchPipeServer::read_exactly(char* bytes, DWORD count) {

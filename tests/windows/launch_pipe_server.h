@@ -38,6 +38,7 @@ class LaunchPipeServer {
 
  private:
   void serve();
+  // The pending operation on io_done_, or the stop (wait_for_pipe_io).
   bool wait_for(OVERLAPPED& overlapped, DWORD& done);
   bool read_exactly(char* bytes, DWORD count);
   void answer(char byte);

@@ -88,4 +88,15 @@ std::wstring read_utf16_file(const std::filesystem::path& file) {
   return text;
 }
 
+HANDLE new_manual_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+
+bool wait_for_pipe_io(HANDLE pipe, HANDLE stop, HANDLE io_done, OVERLAPPED& overlapped,
+                      DWORD& done) {
+  const HANDLE events[] = {stop, io_done};
+  const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+  if (woken != WAIT_OBJECT_0 + 1) CancelIoEx(pipe, &overlapped);
+  const bool finished = GetOverlappedResult(pipe, &overlapped, &done, TRUE) != FALSE;
+  return finished && woken == WAIT_OBJECT_0 + 1;
+}
+
 }  // namespace ardesia::testing

@@ -69,4 +69,13 @@ std::filesystem::path beside_test_program(const wchar_t* file_name);
 std::wstring read_utf16_file(const std::filesystem::path& file);
 std::string read_bytes(const std::filesystem::path& file);
 
+// A manual-reset event, not signalled: for overlapped I/O and stop requests.
+HANDLE new_manual_event();
+
+// For a test pipe server's thread: waits for the overlapped operation on
+// `pipe` that signals `io_done`, or for `stop`; false when the operation
+// failed or the server is stopping (the operation is cancelled first).
+bool wait_for_pipe_io(HANDLE pipe, HANDLE stop, HANDLE io_done, OVERLAPPED& overlapped,
+                      DWORD& done);
+
 }  // namespace ardesia::testing
