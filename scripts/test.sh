@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
+echo "== layering"
+/usr/bin/python3 scripts/check-includes.py
 bash scripts/build.sh
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd build

@@ -7,7 +7,7 @@
 #include "barra/ico_file.h"
 #include "barra/jump_icons.h"
 #include "barra/jump_list.h"
-#include "lib/path_text.h"
+#include "base/path_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "lib/config.h"
-#include "lib/launch_handover.h"
-#include "lib/timeline.h"
+#include "base/launch_handover.h"
+#include "base/timeline.h"
 #include "platform/linux/instance_socket_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "lib/config.h"
-#include "lib/launch_handover.h"
-#include "lib/timeline.h"
+#include "base/launch_handover.h"
+#include "base/timeline.h"
 #include "platform/windows/instance_handover_win.h"
 #include "platform/windows/launch_arguments_win.h"
 #include "platform/windows/paths_win.h"

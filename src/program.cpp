@@ -15,21 +15,21 @@
 #include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "lib/setup.h"
-#include "lib/timeline.h"
+#include "base/timeline.h"
 #include "notifiche/toast_content.h"
-#include "shell/qt/app_scheme.h"
-#include "shell/qt/downloads_qt.h"
-#include "shell/qt/http_qt.h"
-#include "shell/qt/qt_clock.h"
-#include "shell/qt/qt_small_ports.h"
-#include "shell/qt/qt_ui_thread.h"
-#include "shell/qt/qt_windows.h"
-#include "shell/qt/single_instance_qt.h"
-#include "shell/qt/tray_qt.h"
-#include "shell/qt/web_profile.h"
-#include "shell/qt/window_state_store.h"
+#include "platform/qt/app_scheme.h"
+#include "platform/qt/downloads_qt.h"
+#include "platform/qt/http_qt.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_small_ports.h"
+#include "platform/qt/qt_ui_thread.h"
+#include "platform/qt/qt_windows.h"
+#include "platform/qt/single_instance_qt.h"
+#include "platform/qt/tray_qt.h"
+#include "platform/qt/web_profile.h"
+#include "platform/qt/window_state_store.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ int ardesia::run_program(int argc, char** argv) {
                                   const std::string& command, const std::string& args) {
     return ardesia::answer_page_call(app, {label, url}, command, args);
   });
-  windows.set_event_sink([&app](const ardesia::shell::WindowEvent& event) {
+  windows.set_event_sink([&app](const ardesia::ports::WindowEvent& event) {
     return ardesia::on_window_event(app, event);
   });
   // The presence worker runs from here to the end of the process.

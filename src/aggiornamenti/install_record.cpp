@@ -1,7 +1,7 @@
 #include "aggiornamenti/install_record.h"
 
 #include "lib/app_files.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::aggiornamenti {
 namespace {
@@ -11,7 +11,7 @@ constexpr const char* kToldKey = "avvisato";
 
 }  // namespace
 
-std::optional<InstallRecord> load_install_record(const shell::Paths& paths) {
+std::optional<InstallRecord> load_install_record(const ports::Paths& paths) {
   const auto file = app_file(paths, kInstallRecordFile);
   if (!file) return std::nullopt;
   const auto text = read_utf8_file(*file);
@@ -29,7 +29,7 @@ std::optional<InstallRecord> load_install_record(const shell::Paths& paths) {
   return InstallRecord{std::move(*version), version_text->get<std::string>(), told->get<bool>()};
 }
 
-void save_install_record(const shell::Paths& paths, const InstallRecord& record) {
+void save_install_record(const ports::Paths& paths, const InstallRecord& record) {
   const auto file = app_file(paths, kInstallRecordFile);
   if (!file) return;
   const Json json = {{kVersionKey, record.version_text}, {kToldKey, record.failure_told}};

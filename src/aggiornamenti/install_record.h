@@ -4,7 +4,7 @@
 #include <string>
 
 #include "aggiornamenti/semver.h"
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia::aggiornamenti {
 
@@ -21,8 +21,8 @@ struct InstallRecord {
 inline constexpr const char* kInstallRecordFile = "aggiornamento.json";
 
 // Nothing when there is no record or it cannot be read.
-std::optional<InstallRecord> load_install_record(const shell::Paths& paths);
-void save_install_record(const shell::Paths& paths, const InstallRecord& record);
+std::optional<InstallRecord> load_install_record(const ports::Paths& paths);
+void save_install_record(const ports::Paths& paths, const InstallRecord& record);
 
 // Whether an install happened that the running version does not show: the
 // program still runs a version below the one installed.

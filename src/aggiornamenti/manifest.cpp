@@ -1,7 +1,7 @@
 #include "aggiornamenti/manifest.h"
 
-#include "lib/json.h"
-#include "lib/url.h"
+#include "base/json.h"
+#include "base/url.h"
 
 namespace ardesia::aggiornamenti {
 namespace {

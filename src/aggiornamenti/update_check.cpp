@@ -14,11 +14,11 @@ namespace {
 
 constexpr std::int64_t kSecond = 1000;
 
-shell::HttpRequest manifest_request(const std::string& url) {
+ports::HttpRequest manifest_request(const std::string& url) {
   return {url, "application/json", kManifestMaxBytes, 30 * kSecond, 60 * kSecond};
 }
 
-shell::HttpRequest installer_request(const std::string& url) {
+ports::HttpRequest installer_request(const std::string& url) {
   return {url, "application/octet-stream", kDownloadMaxBytes, 60 * kSecond, 30 * 60 * kSecond};
 }
 
@@ -64,12 +64,12 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
                              download_file_name(manifest->url),
                              [self = shared_from_this(), signature = *signature,
                               record = InstallRecord{manifest->version, manifest->version_text}](
-                                 std::unique_ptr<shell::DownloadedFile> file) {
+                                 std::unique_ptr<ports::DownloadedFile> file) {
                                self->on_download(std::move(file), signature, record);
                              });
   }
 
-  void on_download(std::shared_ptr<shell::DownloadedFile> file, const MinisignSignature& signature,
+  void on_download(std::shared_ptr<ports::DownloadedFile> file, const MinisignSignature& signature,
                    const InstallRecord& record) {
     // Nothing is run or replaced unless the file verifies; dropping `file` removes it.
     if (!file || !verify_minisign_file(file->path(), updater_.key, signature)) return fail();

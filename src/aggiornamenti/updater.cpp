@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lib/config.h"
-#include "lib/url.h"
+#include "base/url.h"
 
 namespace ardesia::aggiornamenti {
 

@@ -4,7 +4,7 @@
 
 #include "barra/badge_image.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/tray_icon.h"
 
 namespace ardesia::barra {
@@ -14,14 +14,14 @@ namespace {
 constexpr int kBlinkSteps = 10;
 constexpr std::int64_t kBlinkStepMs = 450;
 
-void blink_step(App& app, std::shared_ptr<const shell::Image> badge, int step) {
+void blink_step(App& app, std::shared_ptr<const ports::Image> badge, int step) {
   if (step == kBlinkSteps) {
     app.ports.tray.set_image(menu::kTrayId, std::nullopt);
     app.barra.blinking.store(false);
     return;
   }
   app.ports.tray.set_image(menu::kTrayId,
-                           step % 2 == 0 ? std::optional<shell::Image>(*badge) : std::nullopt);
+                           step % 2 == 0 ? std::optional<ports::Image>(*badge) : std::nullopt);
   app.ports.clock.run_after(kBlinkStepMs, [&app, badge = std::move(badge), step]() mutable {
     blink_step(app, std::move(badge), step + 1);
   });
@@ -29,7 +29,7 @@ void blink_step(App& app, std::shared_ptr<const shell::Image> badge, int step) {
 
 void start_tray_blink(App& app) {
   const std::uint32_t count = app.barra.unread.load();
-  auto badge = std::make_shared<const shell::Image>(badge_image(count > 0 ? count : 1));
+  auto badge = std::make_shared<const ports::Image>(badge_image(count > 0 ? count : 1));
   blink_step(app, std::move(badge), 0);
 }
 

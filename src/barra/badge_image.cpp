@@ -38,12 +38,12 @@ const Glyph& glyph_for(char character) {
   return it == kFont.end() ? kFont.back() : *it;
 }
 
-void set_pixel(shell::Image& image, int column, int row, std::array<std::uint8_t, 4> rgba) {
+void set_pixel(ports::Image& image, int column, int row, std::array<std::uint8_t, 4> rgba) {
   const auto offset = static_cast<std::size_t>((row * image.width + column) * 4);
   std::copy(rgba.begin(), rgba.end(), image.rgba.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void draw_disc(shell::Image& image) {
+void draw_disc(ports::Image& image) {
   constexpr double kCentre = 15.5;
   for (int row = 0; row < kBadgeSize; ++row) {
     for (int column = 0; column < kBadgeSize; ++column) {
@@ -58,7 +58,7 @@ void draw_disc(shell::Image& image) {
   }
 }
 
-void draw_text(shell::Image& image, std::string_view text, int scale) {
+void draw_text(ports::Image& image, std::string_view text, int scale) {
   const int glyphs = static_cast<int>(text.size());
   const int width = (kGlyphAdvance * glyphs - 1) * scale;
   const int left = ((kBadgeSize - width) & ~1) / 2;
@@ -80,8 +80,8 @@ void draw_text(shell::Image& image, std::string_view text, int scale) {
 
 }  // namespace
 
-shell::Image badge_image(std::uint32_t count) {
-  shell::Image image{kBadgeSize, kBadgeSize,
+ports::Image badge_image(std::uint32_t count) {
+  ports::Image image{kBadgeSize, kBadgeSize,
                      std::vector<std::uint8_t>(kBadgeSize * kBadgeSize * 4, 0)};
   draw_disc(image);
   if (count <= 9) {

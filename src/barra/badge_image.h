@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/image.h"
+#include "ports/image.h"
 
 namespace ardesia::barra {
 
@@ -10,6 +10,6 @@ inline constexpr int kBadgeSize = 32;
 
 // The unread badge: a red disc with the count in a 3x5 pixel font, "9+" above 9.
 // Used for the taskbar overlay and the tray blink.
-shell::Image badge_image(std::uint32_t count);
+ports::Image badge_image(std::uint32_t count);
 
 }  // namespace ardesia::barra

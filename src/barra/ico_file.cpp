@@ -18,7 +18,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ico_file(const shell::Image& image) {
+std::vector<std::uint8_t> ico_file(const ports::Image& image) {
   const auto width = static_cast<std::uint32_t>(image.width);
   const auto height = static_cast<std::uint32_t>(image.height);
   if (image.width <= 0 || image.height <= 0 || width > 256 || height > 256 ||

@@ -36,13 +36,13 @@ Rgb sign_on_disc(double x, double y) {
 }
 
 template <Shape sign>
-shell::Image picture() {
+ports::Image picture() {
   return draw_picture(disc, sign_on_disc<sign>, {0, 0, 0});
 }
 
 }  // namespace
 
-shell::Image jump_icon(std::string_view icon_file) {
+ports::Image jump_icon(std::string_view icon_file) {
   if (icon_file == "giochi.ico") return picture<die>();
   if (icon_file == "classifiche.ico") return picture<bars>();
   if (icon_file == "profilo.ico") return picture<person>();

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/image.h"
+#include "ports/image.h"
 
 namespace ardesia::barra {
 
@@ -10,6 +10,6 @@ namespace ardesia::barra {
 // a white sign on the badge's red disc, 32 x 32.
 // `icon_file` names the task's file ("giochi.ico", "classifiche.ico",
 // "profilo.ico", "notifiche.ico"); any other name gives an empty image.
-shell::Image jump_icon(std::string_view icon_file);
+ports::Image jump_icon(std::string_view icon_file);
 
 }  // namespace ardesia::barra

@@ -26,8 +26,8 @@ const std::vector<JumpTaskEntry>& jump_task_table() {
   return table;
 }
 
-std::vector<shell::JumpTask> jump_tasks(const std::filesystem::path& program) {
-  std::vector<shell::JumpTask> tasks;
+std::vector<ports::JumpTask> jump_tasks(const std::filesystem::path& program) {
+  std::vector<ports::JumpTask> tasks;
   for (const JumpTaskEntry& entry : jump_task_table()) {
     tasks.push_back({std::string(entry.title), std::string(entry.link), program,
                      icon_for(program, entry.icon_file)});

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/taskbar.h"
+#include "ports/taskbar.h"
 
 namespace ardesia {
 class App;
@@ -26,7 +26,7 @@ const std::vector<JumpTaskEntry>& jump_task_table();
 
 // The tasks for the program at `program`: each takes its icon from the icon
 // folder when that file exists, else the program's own icon.
-std::vector<shell::JumpTask> jump_tasks(const std::filesystem::path& program);
+std::vector<ports::JumpTask> jump_tasks(const std::filesystem::path& program);
 
 // Setup step, right after the main window: replaces the jump list. Without a
 // known program path nothing happens; a failure leaves the old list.

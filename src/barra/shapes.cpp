@@ -20,8 +20,8 @@ bool bell(double x, double y) {
          within(dx, y - 5, 1.6) || (y >= 23.5 && within(dx, y - 25, 2.6));
 }
 
-shell::Image draw_picture(Shape inside, Paint paint, Rgb clear) {
-  shell::Image image{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0)};
+ports::Image draw_picture(Shape inside, Paint paint, Rgb clear) {
+  ports::Image image{kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0)};
   for (int row = 0; row < kSize; ++row) {
     for (int column = 0; column < kSize; ++column) {
       int covered = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/image.h"
+#include "ports/image.h"
 
 namespace ardesia::barra {
 
@@ -21,6 +21,6 @@ using Paint = Rgb (*)(double x, double y);
 // A 32 x 32 picture: each pixel takes the mean colour of the 4 x 4 sample
 // points that `inside` covers, and that coverage as alpha (covered x 255 >> 4);
 // a pixel with no covered point is `clear` and fully transparent.
-shell::Image draw_picture(Shape inside, Paint paint, Rgb clear);
+ports::Image draw_picture(Shape inside, Paint paint, Rgb clear);
 
 }  // namespace ardesia::barra

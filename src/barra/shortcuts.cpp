@@ -5,7 +5,7 @@
 
 #include "barra/shortcuts_syntax.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "media/media_state.h"
 
@@ -41,7 +41,7 @@ std::vector<std::string_view> global_shortcut_texts() {
 }
 
 void install_shortcut_handler(App& app) {
-  app.ports.shortcuts.set_handler([&app](const shell::Shortcut& shortcut, shell::KeyState state) {
+  app.ports.shortcuts.set_handler([&app](const ports::Shortcut& shortcut, ports::KeyState state) {
     on_global_shortcut(app, shortcut, state);
   });
 }
@@ -54,8 +54,8 @@ void register_global_shortcuts(App& app) {
   }
 }
 
-void on_global_shortcut(App& app, const shell::Shortcut& shortcut, shell::KeyState state) {
-  if (state != shell::KeyState::Pressed) return;
+void on_global_shortcut(App& app, const ports::Shortcut& shortcut, ports::KeyState state) {
+  if (state != ports::KeyState::Pressed) return;
   for (const auto& row : kShortcuts) {
     if (parse_shortcut(row.text) == shortcut) {
       row.action(app);

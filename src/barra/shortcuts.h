@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/shortcuts.h"
+#include "ports/hotkeys.h"
 
 namespace ardesia {
 class App;
@@ -25,6 +25,6 @@ void register_global_shortcuts(App& app);
 // Acts on a press of a registered shortcut: Ctrl+Alt+M plays or pauses the
 // site's music, Ctrl+Alt+V hides a visible main window or brings it forward.
 // Releases and any other combination do nothing.
-void on_global_shortcut(App& app, const shell::Shortcut& shortcut, shell::KeyState state);
+void on_global_shortcut(App& app, const ports::Shortcut& shortcut, ports::KeyState state);
 
 }  // namespace ardesia::barra

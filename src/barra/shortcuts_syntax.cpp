@@ -6,16 +6,16 @@
 namespace ardesia::barra {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, bool shell::Modifiers::*>, 4> kModifierNames{{
-    {"ctrl", &shell::Modifiers::control},
-    {"alt", &shell::Modifiers::alt},
-    {"shift", &shell::Modifiers::shift},
-    {"super", &shell::Modifiers::super},
+constexpr std::array<std::pair<std::string_view, bool ports::Modifiers::*>, 4> kModifierNames{{
+    {"ctrl", &ports::Modifiers::control},
+    {"alt", &ports::Modifiers::alt},
+    {"shift", &ports::Modifiers::shift},
+    {"super", &ports::Modifiers::super},
 }};
 
-constexpr std::array<std::pair<std::string_view, shell::PhysicalKey>, 2> kKeyCodes{{
-    {"KeyM", shell::PhysicalKey::KeyM},
-    {"KeyV", shell::PhysicalKey::KeyV},
+constexpr std::array<std::pair<std::string_view, ports::PhysicalKey>, 2> kKeyCodes{{
+    {"KeyM", ports::PhysicalKey::KeyM},
+    {"KeyV", ports::PhysicalKey::KeyV},
 }};
 
 template <typename Table>
@@ -28,8 +28,8 @@ auto lookup(const Table& table, std::string_view name) -> const typename Table::
 
 }  // namespace
 
-std::optional<shell::Shortcut> parse_shortcut(std::string_view text) {
-  shell::Shortcut shortcut;
+std::optional<ports::Shortcut> parse_shortcut(std::string_view text) {
+  ports::Shortcut shortcut;
   for (;;) {
     const auto plus = text.find('+');
     if (plus == std::string_view::npos) break;

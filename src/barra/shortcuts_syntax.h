@@ -3,13 +3,13 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/shortcuts.h"
+#include "ports/hotkeys.h"
 
 namespace ardesia::barra {
 
 // Reads the shortcut syntax "mod+mod+Code": lower-case modifier names
 // ("ctrl", "alt", "shift", "super"), each at most once, then one physical key
 // code ("KeyM"). Anything else does not parse.
-std::optional<shell::Shortcut> parse_shortcut(std::string_view text);
+std::optional<ports::Shortcut> parse_shortcut(std::string_view text);
 
 }  // namespace ardesia::barra

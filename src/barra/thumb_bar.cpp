@@ -3,7 +3,7 @@
 #include "barra/thumb_icons.h"
 #include "barra/utf16_text.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "media/lettore.h"
 #include "media/media_state.h"
@@ -14,7 +14,7 @@ namespace {
 // The longest tooltip the toolbar takes, its terminating zero aside.
 constexpr std::size_t kTooltipUnits = 259;
 
-shell::ThumbButton button(unsigned id, shell::ThumbIcon icon, std::string_view tooltip) {
+ports::ThumbButton button(unsigned id, ports::ThumbIcon icon, std::string_view tooltip) {
   return {id, icon, utf16_cut(tooltip, kTooltipUnits)};
 }
 
@@ -39,17 +39,17 @@ void on_recreated(App& app) {
 
 }  // namespace
 
-std::vector<shell::ThumbButton> thumb_buttons(bool playing) {
-  return {button(kNotificationsButton, shell::ThumbIcon::Bell, "Notifiche"),
-          playing ? button(kPlayButton, shell::ThumbIcon::Pause, "Pausa")
-                  : button(kPlayButton, shell::ThumbIcon::Play, "Play"),
-          button(kMiniPlayerButton, shell::ThumbIcon::MiniPlayer, "Mini lettore")};
+std::vector<ports::ThumbButton> thumb_buttons(bool playing) {
+  return {button(kNotificationsButton, ports::ThumbIcon::Bell, "Notifiche"),
+          playing ? button(kPlayButton, ports::ThumbIcon::Pause, "Pausa")
+                  : button(kPlayButton, ports::ThumbIcon::Play, "Play"),
+          button(kMiniPlayerButton, ports::ThumbIcon::MiniPlayer, "Mini lettore")};
 }
 
 void setup_thumb_bar(App& app) {
   const std::optional<std::int64_t> window = app.ports.windows.native_handle(labels::kMain);
   if (!window) return;
-  shell::ThumbBarEvents events{
+  ports::ThumbBarEvents events{
       // Window work waits until the window procedure has returned.
       .clicked = [&app](unsigned id) { app.ports.ui.post([&app, id] { on_thumb_click(app, id); }); },
       .recreated = [&app] { on_recreated(app); },

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/taskbar.h"
+#include "ports/taskbar.h"
 
 namespace ardesia {
 class App;
@@ -15,7 +15,7 @@ inline constexpr unsigned kPlayButton = 2;
 inline constexpr unsigned kMiniPlayerButton = 3;
 
 // The three buttons, in order, for the given play state.
-std::vector<shell::ThumbButton> thumb_buttons(bool playing);
+std::vector<ports::ThumbButton> thumb_buttons(bool playing);
 
 // Setup step, after the jump list: ties the toolbar to the main window, puts
 // the buttons (not playing) and lets the music state reach button 2. Any

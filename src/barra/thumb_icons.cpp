@@ -20,15 +20,15 @@ bool mini_player(double x, double y) {
   return frame || small_window;
 }
 
-Shape shape_of(shell::ThumbIcon icon) {
+Shape shape_of(ports::ThumbIcon icon) {
   switch (icon) {
-    case shell::ThumbIcon::Bell:
+    case ports::ThumbIcon::Bell:
       return bell;
-    case shell::ThumbIcon::Play:
+    case ports::ThumbIcon::Play:
       return play;
-    case shell::ThumbIcon::Pause:
+    case ports::ThumbIcon::Pause:
       return pause;
-    case shell::ThumbIcon::MiniPlayer:
+    case ports::ThumbIcon::MiniPlayer:
       return mini_player;
   }
   return bell;
@@ -38,13 +38,13 @@ Rgb white(double, double) { return {255, 255, 255}; }
 
 }  // namespace
 
-shell::Image thumb_icon(shell::ThumbIcon icon) {
+ports::Image thumb_icon(ports::ThumbIcon icon) {
   return draw_picture(shape_of(icon), white, {255, 255, 255});
 }
 
-shell::ThumbIcons thumb_icons() {
-  return {thumb_icon(shell::ThumbIcon::Bell), thumb_icon(shell::ThumbIcon::Play),
-          thumb_icon(shell::ThumbIcon::Pause), thumb_icon(shell::ThumbIcon::MiniPlayer)};
+ports::ThumbIcons thumb_icons() {
+  return {thumb_icon(ports::ThumbIcon::Bell), thumb_icon(ports::ThumbIcon::Play),
+          thumb_icon(ports::ThumbIcon::Pause), thumb_icon(ports::ThumbIcon::MiniPlayer)};
 }
 
 }  // namespace ardesia::barra

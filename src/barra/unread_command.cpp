@@ -4,7 +4,7 @@
 #include "barra/badge_image.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/tray_icon.h"
 
 namespace ardesia::commands {

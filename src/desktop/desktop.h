@@ -5,19 +5,19 @@
 #include <string>
 
 #include "lib/config.h"
-#include "shell/autostart.h"
-#include "shell/desktop_query.h"
-#include "shell/discord_transport.h"
-#include "shell/installer.h"
-#include "shell/media_controls.h"
-#include "shell/notifications.h"
-#include "shell/package_identity.h"
-#include "shell/paths.h"
-#include "shell/scheme_registration.h"
-#include "shell/shortcuts.h"
-#include "shell/store_updates.h"
-#include "shell/taskbar.h"
-#include "shell/ui_thread.h"
+#include "ports/autostart.h"
+#include "ports/desktop_query.h"
+#include "ports/discord_transport.h"
+#include "ports/installer.h"
+#include "ports/media_controls.h"
+#include "ports/notifications.h"
+#include "ports/package_identity.h"
+#include "ports/paths.h"
+#include "ports/scheme_registration.h"
+#include "ports/hotkeys.h"
+#include "ports/store_updates.h"
+#include "ports/taskbar.h"
+#include "ports/ui_thread.h"
 
 // The part of the program that differs per system, put together in one file
 // per system (desktop_linux.cpp, desktop_windows.cpp), which the build picks.
@@ -25,29 +25,29 @@ namespace ardesia::desktop {
 
 // The ports the system provides, owned here; the Qt shell provides the rest.
 struct Desktop {
-  std::unique_ptr<shell::Paths> paths;
-  std::unique_ptr<shell::GlobalShortcuts> shortcuts;
-  std::unique_ptr<shell::Installer> installer;
-  std::unique_ptr<shell::PackageIdentity> package_identity;
-  std::unique_ptr<shell::StoreUpdates> store_updates;
-  std::unique_ptr<shell::Taskbar> taskbar;
-  std::unique_ptr<shell::DesktopQuery> desktop_query;
-  std::unique_ptr<shell::Notifications> notifications;
-  std::unique_ptr<shell::Autostart> autostart;
-  std::unique_ptr<shell::StartupTask> startup_task;
-  std::unique_ptr<shell::SchemeRegistration> scheme_registration;
-  std::unique_ptr<shell::MediaControls> media_controls;
+  std::unique_ptr<ports::Paths> paths;
+  std::unique_ptr<ports::GlobalShortcuts> shortcuts;
+  std::unique_ptr<ports::Installer> installer;
+  std::unique_ptr<ports::PackageIdentity> package_identity;
+  std::unique_ptr<ports::StoreUpdates> store_updates;
+  std::unique_ptr<ports::Taskbar> taskbar;
+  std::unique_ptr<ports::DesktopQuery> desktop_query;
+  std::unique_ptr<ports::Notifications> notifications;
+  std::unique_ptr<ports::Autostart> autostart;
+  std::unique_ptr<ports::StartupTask> startup_task;
+  std::unique_ptr<ports::SchemeRegistration> scheme_registration;
+  std::unique_ptr<ports::MediaControls> media_controls;
 };
 
 // On the UI thread, once the Qt application exists and before any window.
-Desktop make_desktop(const Config& config, shell::UiThread& ui);
+Desktop make_desktop(const Config& config, ports::UiThread& ui);
 
 // "--diagnostica": prints which desktop integrations work here, without
 // starting the app (no window, no engine); returns the exit status.
 int run_diagnostics(const Config& config, int argc, char** argv);
 
 // The connection to the Discord client, for the presence worker to own.
-std::unique_ptr<shell::DiscordTransport> make_discord_transport();
+std::unique_ptr<ports::DiscordTransport> make_discord_transport();
 
 // From here on a fatal failure writes the crash record `record` and ends the
 // process with status 101.

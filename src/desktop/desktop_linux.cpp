@@ -16,11 +16,11 @@
 #include "platform/null/package_identity_null.h"
 #include "platform/null/startup_task_null.h"
 #include "platform/null/store_updates_null.h"
-#include "shell/qt/qt_small_ports.h"
+#include "platform/qt/qt_small_ports.h"
 
 namespace ardesia::desktop {
 
-Desktop make_desktop(const Config& config, shell::UiThread& ui) {
+Desktop make_desktop(const Config& config, ports::UiThread& ui) {
   const auto running_appimage = platform::LinuxInstaller::running_appimage();
   auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage,
                                              platform::private_runtime_dir());
@@ -47,7 +47,7 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
   };
 }
 
-std::unique_ptr<shell::DiscordTransport> make_discord_transport() {
+std::unique_ptr<ports::DiscordTransport> make_discord_transport() {
   return platform::make_unix_discord_transport();
 }
 

@@ -18,7 +18,7 @@
 
 namespace ardesia::desktop {
 
-Desktop make_desktop(const Config& config, shell::UiThread& ui) {
+Desktop make_desktop(const Config& config, ports::UiThread& ui) {
   auto package_identity = std::make_unique<platform::WindowsPackageIdentity>();
   // Before the first window, the direct-download edition names itself to the
   // shell, which groups its windows, pins and toasts under that id. A
@@ -45,7 +45,7 @@ Desktop make_desktop(const Config& config, shell::UiThread& ui) {
   };
 }
 
-std::unique_ptr<shell::DiscordTransport> make_discord_transport() {
+std::unique_ptr<ports::DiscordTransport> make_discord_transport() {
   return platform::make_windows_discord_transport();
 }
 

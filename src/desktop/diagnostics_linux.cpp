@@ -19,7 +19,7 @@
 #include "platform/linux/discord_transport_unix.h"
 #include "platform/linux/hotkeys_x11.h"
 #include "platform/linux/installer_linux.h"
-#include "shell/qt/qt_small_ports.h"
+#include "platform/qt/qt_small_ports.h"
 
 namespace ardesia::desktop {
 namespace {
@@ -27,13 +27,13 @@ namespace {
 const char* const kSchemeMimeType = "x-scheme-handler/ardesia";
 
 // "ctrl+alt+KeyM" as the member reads it.
-std::string readable_keys(const shell::Shortcut& shortcut) {
+std::string readable_keys(const ports::Shortcut& shortcut) {
   std::string keys;
   if (shortcut.modifiers.control) keys += "Ctrl+";
   if (shortcut.modifiers.alt) keys += "Alt+";
   if (shortcut.modifiers.shift) keys += "Maiusc+";
   if (shortcut.modifiers.super) keys += "Super+";
-  return keys + (shortcut.key == shell::PhysicalKey::KeyM ? "M" : "V");
+  return keys + (shortcut.key == ports::PhysicalKey::KeyM ? "M" : "V");
 }
 
 // Each shortcut is grabbed for a moment and let go when the grabs close.

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "lib/path_text.h"
-#include "lib/private_files.h"
+#include "base/path_text.h"
+#include "base/private_files.h"
 #include "platform/linux/instance_socket_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
-#include "shell/qt/qt_small_ports.h"
-#include "shell/qt/single_instance_qt.h"
+#include "platform/qt/qt_small_ports.h"
+#include "platform/qt/single_instance_qt.h"
 
 namespace ardesia::qt {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/windows/instance_names_win.h"
 #include "platform/windows/launch_arguments_win.h"
 #include "platform/windows/pipe_owner_win.h"
-#include "shell/qt/single_instance_qt.h"
+#include "platform/qt/single_instance_qt.h"
 
 namespace ardesia::qt {
 

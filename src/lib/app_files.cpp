@@ -1,10 +1,10 @@
 #include "lib/app_files.h"
 
-#include "lib/private_files.h"
+#include "base/private_files.h"
 
 namespace ardesia {
 
-std::optional<std::filesystem::path> app_file(const shell::Paths& paths, const char* name) {
+std::optional<std::filesystem::path> app_file(const ports::Paths& paths, const char* name) {
   auto dir = paths.app_data_dir();
   if (!dir) return std::nullopt;
   return *dir / name;
@@ -98,7 +98,7 @@ bool write_file_atomically(const std::filesystem::path& file, const std::string&
   return write_private_file(file, content);
 }
 
-void prepare_app_data_folder(const shell::Paths& paths) {
+void prepare_app_data_folder(const ports::Paths& paths) {
   const auto dir = paths.app_data_dir();
   if (!dir || !make_private_folder(*dir)) return;
   std::error_code error;

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia {
 
 // Small files in the app data folder. Errors never escape: a read that fails
 // gives nullopt, a write that fails gives false.
-std::optional<std::filesystem::path> app_file(const shell::Paths& paths, const char* name);
+std::optional<std::filesystem::path> app_file(const ports::Paths& paths, const char* name);
 
 // Every file of the app data folder is far smaller than this; a larger one is
 // not ours and is not read.
@@ -26,7 +26,7 @@ bool write_file_atomically(const std::filesystem::path& file, const std::string&
 
 // At start: the app data folder made (for the member alone) and the
 // temporary files of writes a crash interrupted removed.
-void prepare_app_data_folder(const shell::Paths& paths);
+void prepare_app_data_folder(const ports::Paths& paths);
 
 bool is_valid_utf8(std::string_view text);
 

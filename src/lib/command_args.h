@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia {
 

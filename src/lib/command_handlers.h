@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/command_args.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia {
 class App;

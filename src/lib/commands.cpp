@@ -5,8 +5,8 @@
 
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
-#include "lib/url.h"
+#include "base/labels.h"
+#include "base/url.h"
 
 namespace ardesia {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lib/command_args.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia {
 

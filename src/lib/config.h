@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lib/target_system.h"
-#include "lib/url.h"
+#include "base/target_system.h"
+#include "base/url.h"
 
 namespace ardesia {
 

@@ -1,7 +1,7 @@
 #include "lib/crash_record.h"
 
 #include "lib/app_files.h"
-#include "lib/target_system.h"
+#include "base/target_system.h"
 
 namespace ardesia {
 
@@ -16,7 +16,7 @@ std::string format_crash_record(std::string_view version, const FailureSite& sit
          first_chars(message, 1200);
 }
 
-std::optional<std::string> take_crash_record(const shell::Paths& paths) {
+std::optional<std::string> take_crash_record(const ports::Paths& paths) {
   const auto file = app_file(paths, kCrashRecordFile);
   if (!file) return std::nullopt;
   auto text = read_utf8_file(*file);

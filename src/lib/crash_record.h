@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia {
 
@@ -22,7 +22,7 @@ std::string format_crash_record(std::string_view version, const FailureSite& sit
 
 // The record of the previous run's fatal failure, handed out once: the file is
 // deleted after a successful read. nullopt when there is none.
-std::optional<std::string> take_crash_record(const shell::Paths& paths);
+std::optional<std::string> take_crash_record(const ports::Paths& paths);
 
 inline constexpr const char* kCrashRecordFile = "ultimo-errore.txt";
 

@@ -6,9 +6,9 @@
 
 #include "aggiornamenti/edition.h"
 #include "lib/app.h"
-#include "lib/json.h"
+#include "base/json.h"
 #include "lib/main_window.h"
-#include "lib/url.h"
+#include "base/url.h"
 #include "media/lettore.h"
 #include "media/media_state.h"
 

@@ -38,7 +38,7 @@ void write_record(const FailureSite& site, const std::optional<std::string>& tex
 
 }  // namespace
 
-void install_fatal_failure_record(const shell::Paths& paths, const std::string& version) {
+void install_fatal_failure_record(const ports::Paths& paths, const std::string& version) {
   const auto file = app_file(paths, kCrashRecordFile);
   if (!file) return;
   g_record_file = *file;

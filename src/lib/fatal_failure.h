@@ -3,14 +3,14 @@
 #include <source_location>
 #include <string>
 
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia {
 
 // From here on a fatal failure on any thread (an uncaught exception, a call to
 // fatal_failure) leaves the crash record in the app data folder and ends the
 // process with status 101. Fatal signals are covered by the platform layer.
-void install_fatal_failure_record(const shell::Paths& paths, const std::string& version);
+void install_fatal_failure_record(const ports::Paths& paths, const std::string& version);
 
 // Ends the process as a failed start-up or broken invariant does, recording
 // where it happened.

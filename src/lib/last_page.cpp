@@ -30,7 +30,7 @@ bool last_page_acceptable(std::string_view path) {
          !path.starts_with("/login") && std::all_of(path.begin(), path.end(), allowed_char);
 }
 
-std::string read_last_page(const shell::Paths& paths) {
+std::string read_last_page(const ports::Paths& paths) {
   const auto file = app_file(paths, kFileName);
   if (!file) return "/";
   const auto text = read_utf8_file(*file);
@@ -39,7 +39,7 @@ std::string read_last_page(const shell::Paths& paths) {
   return last_page_acceptable(path) ? std::string(path) : "/";
 }
 
-void LastPage::record(const shell::Paths& paths, const std::string& path) {
+void LastPage::record(const ports::Paths& paths, const std::string& path) {
   std::lock_guard lock(mutex_);
   if (current_ == path) return;
   current_ = path;

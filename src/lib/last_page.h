@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia {
 
@@ -13,7 +13,7 @@ namespace ardesia {
 class LastPage {
  public:
   // Writes the path (as received) when it differs from the last one written.
-  void record(const shell::Paths& paths, const std::string& path);
+  void record(const ports::Paths& paths, const std::string& path);
 
  private:
   std::mutex mutex_;
@@ -25,6 +25,6 @@ class LastPage {
 bool last_page_acceptable(std::string_view path);
 
 // The accepted last page, or "/".
-std::string read_last_page(const shell::Paths& paths);
+std::string read_last_page(const ports::Paths& paths);
 
 }  // namespace ardesia

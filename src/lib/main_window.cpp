@@ -2,9 +2,9 @@
 
 #include "aggiornamenti/store_page.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/navigation_policy.h"
-#include "lib/url.h"
+#include "base/url.h"
 #include "lib/window_placement.h"
 #include "menu/quick_menu_window.h"
 #include "notifiche/notification_path.h"
@@ -21,14 +21,14 @@ std::string globals_script(const Config& config) {
          config.os_name + "\";";
 }
 
-shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden) {
-  shell::WindowSpec spec;
+ports::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden) {
+  ports::WindowSpec spec;
   spec.label = labels::kMain;
   spec.url = start_page_for(last_page);
   spec.local = true;
   spec.title = "Ardesia";
   spec.inner_size = {1280, 820};
-  spec.min_inner_size = shell::Size{900, 600};
+  spec.min_inner_size = ports::Size{900, 600};
   spec.visible = !hidden;
   spec.background = {14, 9, 6, 255};
   spec.browser_args = kBrowserArguments;
@@ -52,9 +52,9 @@ namespace {
 void keep_main_on_screen(App& app) {
   const auto outer = app.ports.windows.outer_rect(labels::kMain);
   if (!outer) return;
-  std::vector<shell::Rect> work_areas;
+  std::vector<ports::Rect> work_areas;
   for (const auto& monitor : app.ports.screens.monitors()) work_areas.push_back(monitor.work_area);
-  const shell::Rect placed = keep_on_screens(*outer, work_areas, {outer->width, outer->height});
+  const ports::Rect placed = keep_on_screens(*outer, work_areas, {outer->width, outer->height});
   if (placed.x != outer->x || placed.y != outer->y) {
     app.ports.windows.set_outer_position(labels::kMain, {placed.x, placed.y});
   }
@@ -104,22 +104,22 @@ void show_close_notice(App& app) {
 
 }  // namespace
 
-bool on_window_event(App& app, const shell::WindowEvent& event) {
-  if (event.label == labels::kMenu && event.kind == shell::WindowEventKind::FocusLost) {
+bool on_window_event(App& app, const ports::WindowEvent& event) {
+  if (event.label == labels::kMenu && event.kind == ports::WindowEventKind::FocusLost) {
     menu::on_quick_menu_focus_lost(app);
     return false;
   }
   if (event.label != labels::kMain) return false;
   switch (event.kind) {
-    case shell::WindowEventKind::CloseRequested:
+    case ports::WindowEventKind::CloseRequested:
       hide_main(app);
       show_close_notice(app);
       return true;
-    case shell::WindowEventKind::FocusGained:
+    case ports::WindowEventKind::FocusGained:
       set_rest_mode(app, false);
       return false;
-    case shell::WindowEventKind::FocusLost:
-    case shell::WindowEventKind::Destroyed:
+    case ports::WindowEventKind::FocusLost:
+    case ports::WindowEventKind::Destroyed:
       return false;
   }
   return false;

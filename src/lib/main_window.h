@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "shell/window_events.h"
-#include "shell/windows.h"
+#include "ports/window_events.h"
+#include "ports/windows.h"
 
 namespace ardesia {
 
@@ -27,7 +27,7 @@ std::string start_page_for(const std::string& last_page);
 std::string globals_script(const Config& config);
 
 // The main window's attributes, scripts and navigation handler.
-shell::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden);
+ports::WindowSpec main_window_spec(App& app, const std::string& last_page, bool hidden);
 
 // Bring main window forward: unminimize, show, focus, then leave rest mode.
 void bring_main_forward(App& app);
@@ -39,6 +39,6 @@ void set_rest_mode(App& app, bool on);
 void navigate_main(App& app, std::string path);
 
 // Window events of every window. Returns true when a close must be cancelled.
-bool on_window_event(App& app, const shell::WindowEvent& event);
+bool on_window_event(App& app, const ports::WindowEvent& event);
 
 }  // namespace ardesia

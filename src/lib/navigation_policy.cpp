@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "lib/app.h"
-#include "lib/url.h"
+#include "base/url.h"
 
 namespace ardesia {
 namespace {

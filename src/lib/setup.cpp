@@ -12,7 +12,7 @@
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
 #include "lib/main_window.h"
-#include "lib/timeline.h"
+#include "base/timeline.h"
 #include "media/desktop_media_controls.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"

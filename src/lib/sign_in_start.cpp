@@ -7,7 +7,7 @@
 namespace ardesia {
 namespace {
 
-using shell::StartupTaskState;
+using ports::StartupTaskState;
 
 bool task_on(std::optional<StartupTaskState> state) {
   return state == StartupTaskState::Enabled || state == StartupTaskState::EnabledByPolicy;
@@ -15,7 +15,7 @@ bool task_on(std::optional<StartupTaskState> state) {
 
 // Enabled: switch it off. Enabled by policy: the member cannot change it.
 // Any off state: ask Windows, which may ask the member or refuse.
-void toggle_startup_task(shell::StartupTask& task) {
+void toggle_startup_task(ports::StartupTask& task) {
   const auto state = task.state();
   if (!state) return;
   switch (*state) {

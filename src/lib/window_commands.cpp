@@ -1,7 +1,7 @@
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
-#include "lib/url.h"
+#include "base/labels.h"
+#include "base/url.h"
 
 namespace ardesia::commands {
 

@@ -8,15 +8,15 @@ namespace {
 // Enough of a window to take hold of it and drag it back.
 constexpr int kGrabbable = 64;
 
-long long overlap_area(const shell::Rect& a, const shell::Rect& b) {
+long long overlap_area(const ports::Rect& a, const ports::Rect& b) {
   const long long width = std::min(0LL + a.x + a.width, 0LL + b.x + b.width) - std::max(a.x, b.x);
   const long long height =
       std::min(0LL + a.y + a.height, 0LL + b.y + b.height) - std::max(a.y, b.y);
   return width > 0 && height > 0 ? width * height : 0;
 }
 
-const shell::Rect& landing_area(const shell::Rect& window, const std::vector<shell::Rect>& areas) {
-  const shell::Rect* best = &areas.front();
+const ports::Rect& landing_area(const ports::Rect& window, const std::vector<ports::Rect>& areas) {
+  const ports::Rect* best = &areas.front();
   long long best_overlap = 0;
   for (const auto& area : areas) {
     const long long overlap = overlap_area(window, area);
@@ -39,7 +39,7 @@ int fit_length(int length, int minimum, int available) {
   return std::max(minimum, std::min(length, available));
 }
 
-bool grabbable(const shell::Rect& window, const shell::Rect& area) {
+bool grabbable(const ports::Rect& window, const ports::Rect& area) {
   // In 64 bits: a damaged file may hold any int.
   const long long left = std::max<long long>(window.x, area.x);
   const long long right =
@@ -54,11 +54,11 @@ bool grabbable(const shell::Rect& window, const shell::Rect& area) {
 
 }  // namespace
 
-shell::Rect keep_on_screens(const shell::Rect& window, const std::vector<shell::Rect>& work_areas,
-                            shell::Size minimum) {
+ports::Rect keep_on_screens(const ports::Rect& window, const std::vector<ports::Rect>& work_areas,
+                            ports::Size minimum) {
   if (work_areas.empty()) return window;
-  const shell::Rect& area = landing_area(window, work_areas);
-  shell::Rect placed{window.x, window.y, fit_length(window.width, minimum.width, area.width),
+  const ports::Rect& area = landing_area(window, work_areas);
+  ports::Rect placed{window.x, window.y, fit_length(window.width, minimum.width, area.width),
                      fit_length(window.height, minimum.height, area.height)};
   if (grabbable(placed, area)) return placed;
   placed.x = clamp_into(placed.x, placed.width, area.x, area.width);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/geometry.h"
+#include "ports/geometry.h"
 
 namespace ardesia {
 
@@ -16,7 +16,7 @@ namespace ardesia {
 // keeps its place; any other is moved the least that puts it wholly inside
 // the area, and one larger than the area sticks to its top-left corner.
 // With no screen known the window is left as it is.
-shell::Rect keep_on_screens(const shell::Rect& window, const std::vector<shell::Rect>& work_areas,
-                            shell::Size minimum = {});
+ports::Rect keep_on_screens(const ports::Rect& window, const std::vector<ports::Rect>& work_areas,
+                            ports::Size minimum = {});
 
 }  // namespace ardesia

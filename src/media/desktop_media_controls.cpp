@@ -6,7 +6,7 @@
 
 namespace ardesia::media {
 
-shell::MediaTrack media_track(const StatoMusica& stato) {
+ports::MediaTrack media_track(const StatoMusica& stato) {
   return {stato.titolo, stato.artista, stato.copertina, stato.suona, stato.durata};
 }
 

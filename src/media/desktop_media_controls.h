@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/stato_musica.h"
-#include "shell/media_controls.h"
+#include "ports/media_controls.h"
 
 namespace ardesia {
 class App;
@@ -10,7 +10,7 @@ class App;
 namespace ardesia::media {
 
 // What the desktop's media controls show for a music state.
-shell::MediaTrack media_track(const StatoMusica& stato);
+ports::MediaTrack media_track(const StatoMusica& stato);
 
 // Setup step: offers the desktop's media controls (media keys, the panel's
 // player). Play-pause is the media toggle; play and pause toggle only when the

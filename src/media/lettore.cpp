@@ -1,7 +1,7 @@
 #include "media/lettore.h"
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 
 namespace ardesia::media {
@@ -23,8 +23,8 @@ void build_mini_player(App& app) {
 
 }  // namespace
 
-shell::WindowSpec lettore_window_spec() {
-  shell::WindowSpec spec;
+ports::WindowSpec lettore_window_spec() {
+  ports::WindowSpec spec;
   spec.label = labels::kLettore;
   spec.url = "lettore.html";
   spec.local = true;
@@ -42,7 +42,7 @@ shell::WindowSpec lettore_window_spec() {
   return spec;
 }
 
-shell::Point lettore_corner(const shell::Rect& work_area, const shell::Rect& outer) {
+ports::Point lettore_corner(const ports::Rect& work_area, const ports::Rect& outer) {
   return {work_area.x + work_area.width - outer.width - kCornerInset,
           work_area.y + work_area.height - outer.height - kCornerInset};
 }

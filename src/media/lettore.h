@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/geometry.h"
-#include "shell/windows.h"
+#include "ports/geometry.h"
+#include "ports/windows.h"
 
 namespace ardesia {
 class App;
@@ -10,11 +10,11 @@ class App;
 namespace ardesia::media {
 
 // The mini player's window, built hidden and shown once placed.
-shell::WindowSpec lettore_window_spec();
+ports::WindowSpec lettore_window_spec();
 
 // Top-left corner that puts a window of `outer` size 16 px in from the lower
 // right corner of `work_area` (physical pixels).
-shell::Point lettore_corner(const shell::Rect& work_area, const shell::Rect& outer);
+ports::Point lettore_corner(const ports::Rect& work_area, const ports::Rect& outer);
 
 // Open mini player: an existing window is shown and focused where it is;
 // otherwise a new one is built on the UI thread, placed and shown, and the

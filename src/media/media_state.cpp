@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "media/desktop_media_controls.h"
 #include "media/json_numbers.h"
 #include "media/music_report.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::media {
 

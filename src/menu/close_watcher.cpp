@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/menu_log.h"
 #include "menu/quick_menu_window.h"
 
@@ -32,8 +32,8 @@ bool any_down(const std::array<bool, 3>& buttons) {
 }
 
 bool cursor_inside(App& app) {
-  const shell::Point cursor = app.ports.desktop.cursor_position().value_or(shell::Point{});
-  const std::optional<shell::Rect> menu = app.ports.windows.outer_rect(labels::kMenu);
+  const ports::Point cursor = app.ports.desktop.cursor_position().value_or(ports::Point{});
+  const std::optional<ports::Rect> menu = app.ports.windows.outer_rect(labels::kMenu);
   if (!menu) return true;
   const std::int64_t x = menu->x;
   const std::int64_t y = menu->y;
@@ -43,7 +43,7 @@ bool cursor_inside(App& app) {
 
 bool taskbar_moved(App& app) {
   for (const TaskbarEntry& entry : app.quick_menu.taskbars()) {
-    const std::optional<shell::Rect> now = app.ports.desktop.window_rect(entry.handle);
+    const std::optional<ports::Rect> now = app.ports.desktop.window_rect(entry.handle);
     if (!now) continue;
     if (std::abs(std::int64_t{now->x} - entry.left) >= kTaskbarMovedPx ||
         std::abs(std::int64_t{now->y} - entry.top) >= kTaskbarMovedPx) {

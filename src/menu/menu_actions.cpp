@@ -8,7 +8,7 @@
 #include "aggiornamenti/update_check.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "lib/sign_in_start.h"
 #include "media/lettore.h"

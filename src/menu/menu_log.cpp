@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "lib/app.h"
-#include "lib/private_files.h"
+#include "base/private_files.h"
 
 namespace ardesia::menu {
 

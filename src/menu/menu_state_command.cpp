@@ -2,7 +2,7 @@
 #include "lib/app.h"
 #include "lib/command_handlers.h"
 #include "lib/sign_in_start.h"
-#include "lib/target_system.h"
+#include "base/target_system.h"
 #include "media/media_state.h"
 #include "preferenze/preferenze.h"
 

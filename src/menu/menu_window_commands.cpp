@@ -3,7 +3,7 @@
 
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/placement.h"
 #include "menu/quick_menu_window.h"
 

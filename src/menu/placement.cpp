@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 
 namespace ardesia::menu {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::int64_t kRightOfClick = 24;
 constexpr std::int64_t kAboveClick = 10;
 constexpr std::int64_t kMargin = 10;
 
-bool contains(const shell::Rect& rect, double x, double y) {
+bool contains(const ports::Rect& rect, double x, double y) {
   const double left = rect.x;
   const double top = rect.y;
   return left <= x && x < left + rect.width && top <= y && y < top + rect.height;
@@ -35,8 +35,8 @@ std::int32_t clamp_to_i32(std::int64_t value) {
 
 }  // namespace
 
-std::optional<shell::Monitor> monitor_for_click(const shell::Screens& screens, double x, double y) {
-  for (const shell::Monitor& monitor : screens.monitors()) {
+std::optional<ports::Monitor> monitor_for_click(const ports::Screens& screens, double x, double y) {
+  for (const ports::Monitor& monitor : screens.monitors()) {
     if (contains(monitor.bounds, x, y)) return monitor;
   }
   if (auto at_point = screens.monitor_at(x, y)) return at_point;
@@ -54,7 +54,7 @@ std::int32_t saturating_i32(double value) {
   return static_cast<std::int32_t>(value);
 }
 
-shell::Point menu_position(double x, double y, shell::Size outer, const shell::Rect& work_area) {
+ports::Point menu_position(double x, double y, ports::Size outer, const ports::Rect& work_area) {
   const std::int64_t left = std::int64_t{saturating_i32(x)} - outer.width + kRightOfClick;
   const std::int64_t top = std::int64_t{saturating_i32(y)} - outer.height - kAboveClick;
   return {clamp_to_i32(clamp_into(left, work_area.x, work_area.width, outer.width)),
@@ -63,9 +63,9 @@ shell::Point menu_position(double x, double y, shell::Size outer, const shell::R
 
 void place_quick_menu(App& app) {
   const ClickPosition click = app.quick_menu.click();
-  const std::optional<shell::Rect> outer = app.ports.windows.outer_rect(labels::kMenu);
+  const std::optional<ports::Rect> outer = app.ports.windows.outer_rect(labels::kMenu);
   if (!outer) return;
-  const std::optional<shell::Monitor> monitor =
+  const std::optional<ports::Monitor> monitor =
       monitor_for_click(app.ports.screens, click.x, click.y);
   if (!monitor) return;
   app.ports.windows.set_outer_position(

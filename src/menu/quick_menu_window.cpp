@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "menu/close_watcher.h"
 #include "menu/menu_log.h"
@@ -28,8 +28,8 @@ std::vector<TaskbarEntry> find_taskbars(App& app) {
 
 }  // namespace
 
-shell::WindowSpec quick_menu_spec() {
-  shell::WindowSpec spec;
+ports::WindowSpec quick_menu_spec() {
+  ports::WindowSpec spec;
   spec.label = labels::kMenu;
   spec.url = "menu.html";
   spec.local = true;

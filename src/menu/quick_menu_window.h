@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/windows.h"
+#include "ports/windows.h"
 
 namespace ardesia {
 class App;
@@ -19,7 +19,7 @@ inline constexpr std::int64_t kPrecreateDelayMs = 2000;
 // A focus loss this soon after opening is the opening itself, not the member leaving.
 inline constexpr std::uint64_t kFocusGraceMs = 600;
 
-shell::WindowSpec quick_menu_spec();
+ports::WindowSpec quick_menu_spec();
 
 // Builds the hidden "menu" window unless one exists; a failure leaves none.
 void create_quick_menu_window(App& app);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "menu/placement.h"
 #include "menu/quick_menu_window.h"
@@ -11,7 +11,7 @@
 namespace ardesia::menu {
 namespace {
 
-void toggle_quick_menu(App& app, const shell::TrayEvent& click) {
+void toggle_quick_menu(App& app, const ports::TrayEvent& click) {
   QuickMenuState& state = app.quick_menu;
   const std::uint64_t now =
       static_cast<std::uint64_t>(std::max<std::int64_t>(app.ports.clock.wall_ms(), 0));
@@ -45,7 +45,7 @@ std::string tray_tooltip(std::uint32_t unread) {
 }
 
 bool create_tray_icon(App& app) {
-  return app.ports.tray.create(kTrayId, tray_tooltip(0), [&app](const shell::TrayEvent& event) {
+  return app.ports.tray.create(kTrayId, tray_tooltip(0), [&app](const ports::TrayEvent& event) {
     on_tray_event(app, event);
   });
 }
@@ -57,17 +57,17 @@ void tray_refresh(App& app) {
   }
 }
 
-void on_tray_event(App& app, const shell::TrayEvent& event) {
-  if (event.kind != shell::TrayEventKind::Click || event.state != shell::ButtonState::Up) return;
+void on_tray_event(App& app, const ports::TrayEvent& event) {
+  if (event.kind != ports::TrayEventKind::Click || event.state != ports::ButtonState::Up) return;
   switch (event.button) {
-    case shell::MouseButton::Left:
+    case ports::MouseButton::Left:
       close_quick_menu(app);
       bring_main_forward(app);
       return;
-    case shell::MouseButton::Right:
+    case ports::MouseButton::Right:
       toggle_quick_menu(app, event);
       return;
-    case shell::MouseButton::Middle:
+    case ports::MouseButton::Middle:
       return;
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/tray.h"
+#include "ports/tray.h"
 
 namespace ardesia {
 class App;
@@ -31,6 +31,6 @@ bool create_tray_icon(App& app);
 void tray_refresh(App& app);
 
 // Left click: main window forward. Right click: quick menu on or off.
-void on_tray_event(App& app, const shell::TrayEvent& event);
+void on_tray_event(App& app, const ports::TrayEvent& event);
 
 }  // namespace ardesia::menu

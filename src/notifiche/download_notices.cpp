@@ -5,9 +5,9 @@
 namespace ardesia::notifiche {
 namespace {
 
-shell::Toast notice(std::string app_id, std::string title, std::string body,
-                    std::vector<shell::ToastAction> actions) {
-  shell::Toast toast;
+ports::Toast notice(std::string app_id, std::string title, std::string body,
+                    std::vector<ports::ToastAction> actions) {
+  ports::Toast toast;
   toast.app_id = std::move(app_id);
   toast.title = std::move(title);
   toast.body = std::move(body);
@@ -20,19 +20,19 @@ std::string quoted(std::string_view file_name) { return "«" + std::string(file_
 
 }  // namespace
 
-shell::Toast download_saved_toast(std::string app_id, std::string_view file_name,
+ports::Toast download_saved_toast(std::string app_id, std::string_view file_name,
                                   std::string_view folder_name) {
   return notice(std::move(app_id), "Download completato",
                 quoted(file_name) + " è nella cartella " + std::string(folder_name) + ".",
                 {{"Apri la cartella", std::string(kOpenFolderArguments)}});
 }
 
-shell::Toast download_failed_toast(std::string app_id, std::string_view file_name) {
+ports::Toast download_failed_toast(std::string app_id, std::string_view file_name) {
   return notice(std::move(app_id), "Download non riuscito",
                 quoted(file_name) + " non è arrivato del tutto. Riprova dal sito.", {});
 }
 
-shell::Toast download_refused_toast(std::string app_id, std::string_view file_name,
+ports::Toast download_refused_toast(std::string app_id, std::string_view file_name,
                                     std::string_view folder) {
   return notice(std::move(app_id), "Download non salvato",
                 "Non riesco a scrivere nella cartella " + std::string(folder) + ": " +

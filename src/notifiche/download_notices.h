@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 namespace ardesia::notifiche {
 
@@ -12,12 +12,12 @@ inline constexpr std::string_view kOpenFolderArguments = "cartella";
 
 // What the member hears about a download they started. These skip the
 // notification path's gates: the member asked for the download.
-shell::Toast download_saved_toast(std::string app_id, std::string_view file_name,
+ports::Toast download_saved_toast(std::string app_id, std::string_view file_name,
                                   std::string_view folder_name);
-shell::Toast download_failed_toast(std::string app_id, std::string_view file_name);
+ports::Toast download_failed_toast(std::string app_id, std::string_view file_name);
 // The download folder (its whole path, so the member can find it) cannot be
 // made or written to.
-shell::Toast download_refused_toast(std::string app_id, std::string_view file_name,
+ports::Toast download_refused_toast(std::string app_id, std::string_view file_name,
                                     std::string_view folder);
 
 }  // namespace ardesia::notifiche

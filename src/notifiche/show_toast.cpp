@@ -10,7 +10,7 @@ bool show_toast(App& app, const ToastData& data, bool sound_allowed) {
   auto toast =
       build_toast(toast_app_id(aggiornamenti::package_identity(app), app.config.identifier), data,
                   sound_allowed);
-  const shell::ToastActivation on_activated = [&app, launch = launch_path(data.path),
+  const ports::ToastActivation on_activated = [&app, launch = launch_path(data.path),
                                                data](const std::string& arguments) {
     on_toast_activated(app, launch, data, arguments);
   };

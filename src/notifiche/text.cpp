@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::notifiche {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "notifiche/quiet_hours.h"
 #include "notifiche/show_toast.h"

@@ -12,13 +12,13 @@ constexpr std::size_t kCleanIdMax = 80;
 
 struct GroupSound {
   std::string_view group;
-  shell::ToastSound sound;
+  ports::ToastSound sound;
 };
 constexpr std::array<GroupSound, 4> kGroupSounds{{
-    {"menzioni", shell::ToastSound::IM},
-    {"ticket", shell::ToastSound::Reminder},
-    {"eventi", shell::ToastSound::Reminder},
-    {"voti", shell::ToastSound::SMS},
+    {"menzioni", ports::ToastSound::IM},
+    {"ticket", ports::ToastSound::Reminder},
+    {"eventi", ports::ToastSound::Reminder},
+    {"voti", ports::ToastSound::SMS},
 }};
 
 bool is_clean_id_char(char c) {
@@ -26,8 +26,8 @@ bool is_clean_id_char(char c) {
          c == '-';
 }
 
-std::vector<shell::ToastAction> toast_actions(const ToastData& data) {
-  std::vector<shell::ToastAction> actions{{"Apri", std::string(kOpenArguments)}};
+std::vector<ports::ToastAction> toast_actions(const ToastData& data) {
+  std::vector<ports::ToastAction> actions{{"Apri", std::string(kOpenArguments)}};
   if (const auto id = clean_id(data.id); !id.empty()) {
     actions.push_back({"Segna come letta", std::string(kMarkReadPrefix) + id});
   }
@@ -36,17 +36,17 @@ std::vector<shell::ToastAction> toast_actions(const ToastData& data) {
 }
 
 // https://learn.microsoft.com/windows/apps/design/shell/tiles-and-notifications/toast-schema
-std::string audio_element(shell::ToastSound sound) {
+std::string audio_element(ports::ToastSound sound) {
   switch (sound) {
-    case shell::ToastSound::Silent:
+    case ports::ToastSound::Silent:
       return "<audio silent=\"true\"/>";
-    case shell::ToastSound::Default:
+    case ports::ToastSound::Default:
       return "";
-    case shell::ToastSound::IM:
+    case ports::ToastSound::IM:
       return "<audio src=\"ms-winsoundevent:Notification.IM\"/>";
-    case shell::ToastSound::Reminder:
+    case ports::ToastSound::Reminder:
       return "<audio src=\"ms-winsoundevent:Notification.Reminder\"/>";
-    case shell::ToastSound::SMS:
+    case ports::ToastSound::SMS:
       return "<audio src=\"ms-winsoundevent:Notification.SMS\"/>";
   }
   return "";
@@ -54,7 +54,7 @@ std::string audio_element(shell::ToastSound sound) {
 
 }  // namespace
 
-std::string toast_xml(const shell::Toast& toast) {
+std::string toast_xml(const ports::Toast& toast) {
   std::string xml = "<toast><visual><binding template=\"ToastGeneric\"><text>" +
                     xml_escape(toast.title) + "</text><text>" + xml_escape(toast.body) +
                     "</text></binding></visual>" + audio_element(toast.sound) + "<actions>";
@@ -79,12 +79,12 @@ std::string clean_id(std::string_view id) {
   return clean;
 }
 
-shell::ToastSound toast_sound(std::string_view group, bool sound_allowed) {
-  if (!sound_allowed) return shell::ToastSound::Silent;
+ports::ToastSound toast_sound(std::string_view group, bool sound_allowed) {
+  if (!sound_allowed) return ports::ToastSound::Silent;
   for (const auto& row : kGroupSounds) {
     if (row.group == group) return row.sound;
   }
-  return shell::ToastSound::Default;
+  return ports::ToastSound::Default;
 }
 
 std::string toast_app_id(const std::optional<std::string>& package_family,
@@ -93,8 +93,8 @@ std::string toast_app_id(const std::optional<std::string>& package_family,
   return std::string(identifier);
 }
 
-shell::Toast build_toast(std::string app_id, const ToastData& data, bool sound_allowed) {
-  shell::Toast toast;
+ports::Toast build_toast(std::string app_id, const ToastData& data, bool sound_allowed) {
+  ports::Toast toast;
   toast.app_id = std::move(app_id);
   toast.title = data.title;
   toast.body = data.body;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 namespace ardesia::notifiche {
 
@@ -36,16 +36,16 @@ std::string launch_path(std::string_view path);
 std::string clean_id(std::string_view id);
 
 // The group's sound, or silence when no sound is allowed.
-shell::ToastSound toast_sound(std::string_view group, bool sound_allowed);
+ports::ToastSound toast_sound(std::string_view group, bool sound_allowed);
 
 // The package's "<family>!App" in a package, else the app's identifier.
 std::string toast_app_id(const std::optional<std::string>& package_family,
                          std::string_view identifier);
 
 // The Windows toast document of the toast's title, body, sound and buttons.
-std::string toast_xml(const shell::Toast& toast);
+std::string toast_xml(const ports::Toast& toast);
 
 // The complete toast: buttons, sound and the Windows toast document.
-shell::Toast build_toast(std::string app_id, const ToastData& data, bool sound_allowed);
+ports::Toast build_toast(std::string app_id, const ToastData& data, bool sound_allowed);
 
 }  // namespace ardesia::notifiche

@@ -4,9 +4,9 @@
 
 namespace ardesia::notifiche {
 
-void ToastList::add(std::unique_ptr<shell::ShownToast> toast) {
+void ToastList::add(std::unique_ptr<ports::ShownToast> toast) {
   // Released after the lock: a backend may take its own lock to drop a handler.
-  std::vector<std::unique_ptr<shell::ShownToast>> released;
+  std::vector<std::unique_ptr<ports::ShownToast>> released;
   std::lock_guard lock(mutex_);
   toasts_.push_back(std::move(toast));
   while (toasts_.size() > kCapacity) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 namespace ardesia::notifiche {
 
@@ -15,12 +15,12 @@ class ToastList {
  public:
   static constexpr std::size_t kCapacity = 25;
 
-  void add(std::unique_ptr<shell::ShownToast> toast);
+  void add(std::unique_ptr<ports::ShownToast> toast);
   std::size_t size() const;
 
  private:
   mutable std::mutex mutex_;
-  std::deque<std::unique_ptr<shell::ShownToast>> toasts_;
+  std::deque<std::unique_ptr<ports::ShownToast>> toasts_;
 };
 
 }  // namespace ardesia::notifiche

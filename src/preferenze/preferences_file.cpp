@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "lib/app_files.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::preferenze {
 namespace {
@@ -130,7 +130,7 @@ std::string format_preferenze(const Preferenze& preferenze) {
   return text;
 }
 
-Preferenze load_preferenze(const shell::Paths& paths) {
+Preferenze load_preferenze(const ports::Paths& paths) {
   const auto file = app_file(paths, kFileName);
   if (!file) return {};
   const auto text = read_utf8_file(*file);
@@ -138,7 +138,7 @@ Preferenze load_preferenze(const shell::Paths& paths) {
   return parse_preferenze(*text).value_or(Preferenze{});
 }
 
-void save_preferenze(const shell::Paths& paths, const Preferenze& preferenze) {
+void save_preferenze(const ports::Paths& paths, const Preferenze& preferenze) {
   const auto file = app_file(paths, kFileName);
   if (!file) return;
   write_file_atomically(*file, format_preferenze(preferenze));

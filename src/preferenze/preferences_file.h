@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "preferenze/preferenze.h"
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia::preferenze {
 
@@ -22,9 +22,9 @@ std::optional<Preferenze> parse_preferenze(std::string_view text);
 std::string format_preferenze(const Preferenze& preferenze);
 
 // The stored choices, or the defaults when there is no valid file.
-Preferenze load_preferenze(const shell::Paths& paths);
+Preferenze load_preferenze(const ports::Paths& paths);
 
 // Replaces the file with the record; failures are ignored.
-void save_preferenze(const shell::Paths& paths, const Preferenze& preferenze);
+void save_preferenze(const ports::Paths& paths, const Preferenze& preferenze);
 
 }  // namespace ardesia::preferenze

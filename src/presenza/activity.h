@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/json.h"
+#include "base/json.h"
 #include "presenza/presence_messages.h"
 
 namespace ardesia::presenza {

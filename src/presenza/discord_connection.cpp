@@ -11,7 +11,7 @@ constexpr int kMaxIncomingPerTurn = 32;
 
 }  // namespace
 
-DiscordConnection::DiscordConnection(shell::DiscordTransport& transport, std::string client_id)
+DiscordConnection::DiscordConnection(ports::DiscordTransport& transport, std::string client_id)
     : transport_(transport), client_id_(std::move(client_id)) {}
 
 DiscordConnection::~DiscordConnection() { close(); }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "lib/json.h"
+#include "base/json.h"
 #include "presenza/discord_frames.h"
-#include "shell/discord_transport.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::presenza {
 
@@ -13,7 +13,7 @@ namespace ardesia::presenza {
 // is ever reported to the user.
 class DiscordConnection {
  public:
-  DiscordConnection(shell::DiscordTransport& transport, std::string client_id);
+  DiscordConnection(ports::DiscordTransport& transport, std::string client_id);
   ~DiscordConnection();
   DiscordConnection(const DiscordConnection&) = delete;
   DiscordConnection& operator=(const DiscordConnection&) = delete;
@@ -35,7 +35,7 @@ class DiscordConnection {
  private:
   bool send(Opcode opcode, const Json& payload);
 
-  shell::DiscordTransport& transport_;
+  ports::DiscordTransport& transport_;
   std::string client_id_;
   bool connected_ = false;
 };

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> encode_frame(Opcode opcode, const Json& payload) {
   return frame;
 }
 
-std::optional<Frame> read_frame(shell::DiscordTransport& transport) {
+std::optional<Frame> read_frame(ports::DiscordTransport& transport) {
   std::array<std::uint8_t, kHeaderSize> header{};
   if (!transport.read(header)) return std::nullopt;
   const std::uint32_t opcode = get_u32_le(header.data());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/json.h"
-#include "shell/discord_transport.h"
+#include "base/json.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::presenza {
 
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> encode_frame(Opcode opcode, const Json& payload);
 // Reads one whole frame. nullopt when the read fails, the opcode is unknown,
 // the declared length passes the cap, or the payload is not JSON: the stream
 // can no longer be trusted.
-std::optional<Frame> read_frame(shell::DiscordTransport& transport);
+std::optional<Frame> read_frame(ports::DiscordTransport& transport);
 
 // A random version-4 UUID in its 36-character text form.
 std::string random_uuid_v4();

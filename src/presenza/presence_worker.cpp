@@ -4,8 +4,8 @@
 
 namespace ardesia::presenza {
 
-PresenceWorker::PresenceWorker(PresenceSettings settings, const shell::Clock& clock,
-                               shell::DiscordTransport& transport)
+PresenceWorker::PresenceWorker(PresenceSettings settings, const ports::Clock& clock,
+                               ports::DiscordTransport& transport)
     : settings_(std::move(settings)),
       clock_(clock),
       connection_(transport, settings_.discord_app_id),

@@ -6,8 +6,8 @@
 #include "presenza/activity.h"
 #include "presenza/discord_connection.h"
 #include "presenza/presence_messages.h"
-#include "shell/clock.h"
-#include "shell/discord_transport.h"
+#include "ports/clock.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::presenza {
 
@@ -18,8 +18,8 @@ class PresenceWorker {
   // A new connection attempt needs this many whole seconds since the last.
   static constexpr std::int64_t kRetrySeconds = 30;
 
-  PresenceWorker(PresenceSettings settings, const shell::Clock& clock,
-                 shell::DiscordTransport& transport);
+  PresenceWorker(PresenceSettings settings, const ports::Clock& clock,
+                 ports::DiscordTransport& transport);
 
   // One turn of the loop: a message, or nullopt when the wait for one timed out.
   void handle(const std::optional<PresenceMessage>& message);
@@ -36,7 +36,7 @@ class PresenceWorker {
   bool may_attempt_connection() const;
 
   const PresenceSettings settings_;
-  const shell::Clock& clock_;
+  const ports::Clock& clock_;
   DiscordConnection connection_;
   std::optional<std::int64_t> last_attempt_ms_;
   std::optional<PageReport> page_;

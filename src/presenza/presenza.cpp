@@ -18,8 +18,8 @@ Presenza::~Presenza() {
   if (worker_.joinable()) worker_.join();
 }
 
-void Presenza::start(presenza::PresenceSettings settings, const shell::Clock& clock,
-                     std::unique_ptr<shell::DiscordTransport> transport) {
+void Presenza::start(presenza::PresenceSettings settings, const ports::Clock& clock,
+                     std::unique_ptr<ports::DiscordTransport> transport) {
   if (worker_.joinable() || !transport) return;
   transport_ = std::move(transport);
   worker_ = std::thread([this, settings = std::move(settings), &clock] {

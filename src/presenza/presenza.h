@@ -7,8 +7,8 @@
 #include "presenza/activity.h"
 #include "presenza/presence_channel.h"
 #include "presenza/presence_messages.h"
-#include "shell/clock.h"
-#include "shell/discord_transport.h"
+#include "ports/clock.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia {
 
@@ -23,15 +23,15 @@ class Presenza {
   Presenza& operator=(const Presenza&) = delete;
 
   // Starts the worker thread, once. The clock must outlive this handle.
-  void start(presenza::PresenceSettings settings, const shell::Clock& clock,
-             std::unique_ptr<shell::DiscordTransport> transport);
+  void start(presenza::PresenceSettings settings, const ports::Clock& clock,
+             std::unique_ptr<ports::DiscordTransport> transport);
   // Hands a message to the worker without waiting. False only when the worker
   // has ended; senders ignore that.
   bool send(presenza::PresenceMessage message);
 
  private:
   presenza::PresenceChannel channel_;
-  std::unique_ptr<shell::DiscordTransport> transport_;
+  std::unique_ptr<ports::DiscordTransport> transport_;
   std::thread worker_;
 };
 

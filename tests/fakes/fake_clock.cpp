@@ -21,14 +21,14 @@ int FakeClock::local_hour() const {
   return static_cast<int>(in_day / (3600 * 1000));
 }
 
-shell::TimerId FakeClock::run_after(std::int64_t delay_ms, std::function<void()> task) {
+ports::TimerId FakeClock::run_after(std::int64_t delay_ms, std::function<void()> task) {
   std::lock_guard lock(mutex_);
   const auto id = next_id_++;
   timers_.emplace(id, Timer{monotonic_ms_ + std::max<std::int64_t>(delay_ms, 0), std::move(task)});
   return id;
 }
 
-void FakeClock::cancel(shell::TimerId id) {
+void FakeClock::cancel(ports::TimerId id) {
   std::lock_guard lock(mutex_);
   timers_.erase(id);
 }
@@ -43,7 +43,7 @@ void FakeClock::advance(std::int64_t ms) {
     std::function<void()> task;
     {
       std::lock_guard lock(mutex_);
-      std::optional<std::pair<shell::TimerId, std::int64_t>> next;
+      std::optional<std::pair<ports::TimerId, std::int64_t>> next;
       for (const auto& [id, timer] : timers_) {
         if (timer.due <= target && (!next || timer.due < next->second)) next = {{id, timer.due}};
       }

@@ -6,19 +6,19 @@
 #include <mutex>
 #include <utility>
 
-#include "shell/clock.h"
+#include "ports/clock.h"
 
 namespace ardesia::testing {
 
 // Time stands still until the test advances it; due timers then run in order
 // on the test's thread, as they would on the UI thread.
-class FakeClock final : public shell::Clock {
+class FakeClock final : public ports::Clock {
  public:
   std::int64_t wall_ms() const override;
   std::int64_t monotonic_ms() const override;
   int local_hour() const override;
-  shell::TimerId run_after(std::int64_t delay_ms, std::function<void()> task) override;
-  void cancel(shell::TimerId id) override;
+  ports::TimerId run_after(std::int64_t delay_ms, std::function<void()> task) override;
+  void cancel(ports::TimerId id) override;
 
   // Moves both clocks forward, running every timer that falls due on the way.
   void advance(std::int64_t ms);
@@ -36,8 +36,8 @@ class FakeClock final : public shell::Clock {
   std::int64_t wall_ms_ = 1'765'000'000'000;  // Dec 2025
   std::int64_t monotonic_ms_ = 1'000'000;
   std::int64_t local_offset_ms_ = 0;
-  shell::TimerId next_id_ = 1;
-  std::map<shell::TimerId, Timer> timers_;
+  ports::TimerId next_id_ = 1;
+  std::map<ports::TimerId, Timer> timers_;
 };
 
 }  // namespace ardesia::testing

@@ -5,23 +5,23 @@
 namespace ardesia::testing {
 namespace {
 
-class FakeShownToast final : public shell::ShownToast {
+class FakeShownToast final : public ports::ShownToast {
  public:
-  explicit FakeShownToast(std::shared_ptr<const shell::ToastActivation> handler)
+  explicit FakeShownToast(std::shared_ptr<const ports::ToastActivation> handler)
       : handler_(std::move(handler)) {}
 
  private:
-  std::shared_ptr<const shell::ToastActivation> handler_;
+  std::shared_ptr<const ports::ToastActivation> handler_;
 };
 
 }  // namespace
 
-std::unique_ptr<shell::ShownToast> FakeNotifications::show_toast(
-    const shell::Toast& toast, shell::ToastActivation on_activated) {
+std::unique_ptr<ports::ShownToast> FakeNotifications::show_toast(
+    const ports::Toast& toast, ports::ToastActivation on_activated) {
   std::lock_guard lock(mutex_);
   attempts_.push_back(toast);
   if (std::ranges::find(refused_app_ids, toast.app_id) != refused_app_ids.end()) return nullptr;
-  auto handler = std::make_shared<const shell::ToastActivation>(std::move(on_activated));
+  auto handler = std::make_shared<const ports::ToastActivation>(std::move(on_activated));
   shown_.push_back({toast, handler});
   return std::make_unique<FakeShownToast>(std::move(handler));
 }
@@ -44,7 +44,7 @@ std::vector<FakeNotifications::Shown> FakeNotifications::shown() const {
   return shown_;
 }
 
-std::vector<shell::Toast> FakeNotifications::attempts() const {
+std::vector<ports::Toast> FakeNotifications::attempts() const {
   std::lock_guard lock(mutex_);
   return attempts_;
 }
@@ -60,7 +60,7 @@ int FakeNotifications::busy_queries() const {
 }
 
 bool FakeNotifications::activate(std::size_t index, const std::string& arguments) const {
-  std::shared_ptr<const shell::ToastActivation> handler;
+  std::shared_ptr<const ports::ToastActivation> handler;
   {
     std::lock_guard lock(mutex_);
     if (index >= shown_.size()) return false;

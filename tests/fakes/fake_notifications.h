@@ -5,31 +5,31 @@
 #include <string>
 #include <vector>
 
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 namespace ardesia::testing {
 
 // Records every toast and plain notification. A shown toast's handler stays
 // reachable through `activate` only while the app still holds its handle.
-class FakeNotifications final : public shell::Notifications {
+class FakeNotifications final : public ports::Notifications {
  public:
   struct Shown {
-    shell::Toast toast;
-    std::weak_ptr<const shell::ToastActivation> handler;
+    ports::Toast toast;
+    std::weak_ptr<const ports::ToastActivation> handler;
   };
   struct Plain {
     std::string title;
     std::string body;
   };
 
-  std::unique_ptr<shell::ShownToast> show_toast(const shell::Toast& toast,
-                                                shell::ToastActivation on_activated) override;
+  std::unique_ptr<ports::ShownToast> show_toast(const ports::Toast& toast,
+                                                ports::ToastActivation on_activated) override;
   bool show_plain(const std::string& title, const std::string& body) override;
   bool is_busy() override;
 
   std::vector<Shown> shown() const;
   // Every attempt, including refused ones, in order.
-  std::vector<shell::Toast> attempts() const;
+  std::vector<ports::Toast> attempts() const;
   std::vector<Plain> plain() const;
   int busy_queries() const;
   // Runs the handler of the n-th shown toast as the desktop would; false when
@@ -45,7 +45,7 @@ class FakeNotifications final : public shell::Notifications {
  private:
   mutable std::mutex mutex_;
   std::vector<Shown> shown_;
-  std::vector<shell::Toast> attempts_;
+  std::vector<ports::Toast> attempts_;
   std::vector<Plain> plain_;
   int busy_queries_ = 0;
 };

@@ -84,14 +84,14 @@ void FakeWebviews::clear() {
   emissions_.clear();
 }
 
-std::optional<shell::Monitor> FakeScreens::monitor_at(double, double) const { return at_point; }
+std::optional<ports::Monitor> FakeScreens::monitor_at(double, double) const { return at_point; }
 
-std::optional<shell::Monitor> FakeScreens::primary() const {
+std::optional<ports::Monitor> FakeScreens::primary() const {
   if (monitors_list.empty()) return std::nullopt;
   return monitors_list.front();
 }
 
-std::optional<shell::Monitor> FakeScreens::monitor_of(const std::string&) const {
+std::optional<ports::Monitor> FakeScreens::monitor_of(const std::string&) const {
   return primary();
 }
 

@@ -10,22 +10,22 @@
 #include "fakes/fake_desktop_query.h"
 #include "fakes/fake_media_controls.h"
 #include "fakes/fake_notifications.h"
-#include "fakes/fake_shortcuts.h"
+#include "fakes/fake_hotkeys.h"
 #include "fakes/fake_sign_in.h"
 #include "fakes/fake_taskbar.h"
 #include "fakes/fake_tray.h"
 #include "fakes/fake_updates.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
-#include "shell/lifecycle.h"
-#include "shell/opener.h"
-#include "shell/paths.h"
-#include "shell/ui_thread.h"
+#include "ports/lifecycle.h"
+#include "ports/opener.h"
+#include "ports/paths.h"
+#include "ports/ui_thread.h"
 
 namespace ardesia::testing {
 
 // Posted tasks wait until the test runs them, so "posted, not run inline" is visible.
-class FakeUiThread final : public shell::UiThread {
+class FakeUiThread final : public ports::UiThread {
  public:
   void post(std::function<void()> task) override;
   // Runs queued tasks (and tasks they post) until none is left; returns how many ran.
@@ -48,7 +48,7 @@ struct Emission {
   std::string payload;
 };
 
-class FakeWebviews final : public shell::Webviews {
+class FakeWebviews final : public ports::Webviews {
  public:
   explicit FakeWebviews(const FakeWindows& windows) : windows_(windows) {}
   bool eval(const std::string& label, const std::string& script) override;
@@ -70,19 +70,19 @@ class FakeWebviews final : public shell::Webviews {
   std::vector<Emission> emissions_;
 };
 
-class FakeScreens final : public shell::Screens {
+class FakeScreens final : public ports::Screens {
  public:
-  std::vector<shell::Monitor> monitors() const override { return monitors_list; }
-  std::optional<shell::Monitor> monitor_at(double x, double y) const override;
-  std::optional<shell::Monitor> primary() const override;
-  std::optional<shell::Monitor> monitor_of(const std::string& label) const override;
+  std::vector<ports::Monitor> monitors() const override { return monitors_list; }
+  std::optional<ports::Monitor> monitor_at(double x, double y) const override;
+  std::optional<ports::Monitor> primary() const override;
+  std::optional<ports::Monitor> monitor_of(const std::string& label) const override;
 
-  std::vector<shell::Monitor> monitors_list{
+  std::vector<ports::Monitor> monitors_list{
       {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0}};
-  std::optional<shell::Monitor> at_point;  // what monitor_at answers when set
+  std::optional<ports::Monitor> at_point;  // what monitor_at answers when set
 };
 
-class FakeOpener final : public shell::Opener {
+class FakeOpener final : public ports::Opener {
  public:
   bool open_url(const std::string& url) override;
   std::vector<std::string> opened() const;
@@ -93,7 +93,7 @@ class FakeOpener final : public shell::Opener {
   std::vector<std::string> opened_;
 };
 
-class FakeLifecycle final : public shell::Lifecycle {
+class FakeLifecycle final : public ports::Lifecycle {
  public:
   void exit(int code) override { exit_codes.push_back(code); }
   void restart() override { ++restarts; }
@@ -102,7 +102,7 @@ class FakeLifecycle final : public shell::Lifecycle {
 };
 
 // App data lives in a fresh temporary folder removed with the fake.
-class FakePaths final : public shell::Paths {
+class FakePaths final : public ports::Paths {
  public:
   FakePaths();
   ~FakePaths() override;
@@ -140,7 +140,7 @@ class FakeShell {
   FakeOpener opener;
   FakeLifecycle lifecycle;
   FakePaths paths;
-  FakeShortcuts shortcuts;
+  FakeHotkeys shortcuts;
   FakeHttp http;
   FakeInstaller installer;
   FakePackageIdentity package_identity;

@@ -22,7 +22,7 @@ bool FakeAutostart::disable() {
   return true;
 }
 
-std::optional<shell::StartupTaskState> FakeStartupTask::state() {
+std::optional<ports::StartupTaskState> FakeStartupTask::state() {
   std::lock_guard lock(mutex_);
   calls_.push_back("state");
   return current;
@@ -31,8 +31,8 @@ std::optional<shell::StartupTaskState> FakeStartupTask::state() {
 bool FakeStartupTask::disable() {
   std::lock_guard lock(mutex_);
   calls_.push_back("disable");
-  if (current != shell::StartupTaskState::Enabled) return false;
-  current = shell::StartupTaskState::Disabled;
+  if (current != ports::StartupTaskState::Enabled) return false;
+  current = ports::StartupTaskState::Disabled;
   return true;
 }
 
@@ -40,11 +40,11 @@ bool FakeStartupTask::request_enable() {
   std::lock_guard lock(mutex_);
   calls_.push_back("request_enable");
   // Only the member (Task Manager) or policy can lift these two.
-  if (current == shell::StartupTaskState::DisabledByUser ||
-      current == shell::StartupTaskState::DisabledByPolicy) {
+  if (current == ports::StartupTaskState::DisabledByUser ||
+      current == ports::StartupTaskState::DisabledByPolicy) {
     return false;
   }
-  current = shell::StartupTaskState::Enabled;
+  current = ports::StartupTaskState::Enabled;
   return true;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/autostart.h"
-#include "shell/scheme_registration.h"
+#include "ports/autostart.h"
+#include "ports/scheme_registration.h"
 
 namespace ardesia::testing {
 
 // An autostart entry that is simply present or absent.
-class FakeAutostart final : public shell::Autostart {
+class FakeAutostart final : public ports::Autostart {
  public:
   std::optional<bool> is_enabled() override;
   bool enable() override;
@@ -25,22 +25,22 @@ class FakeAutostart final : public shell::Autostart {
 
 // A start-up task whose state the test sets; changes follow Windows' rules
 // (a request is granted only from a state the member may change).
-class FakeStartupTask final : public shell::StartupTask {
+class FakeStartupTask final : public ports::StartupTask {
  public:
-  std::optional<shell::StartupTaskState> state() override;
+  std::optional<ports::StartupTaskState> state() override;
   bool disable() override;
   bool request_enable() override;
   std::vector<std::string> calls() const;
 
   // Read and set by the test only while no toggle thread runs.
-  std::optional<shell::StartupTaskState> current = shell::StartupTaskState::Disabled;
+  std::optional<ports::StartupTaskState> current = ports::StartupTaskState::Disabled;
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;  // "state", "disable", "request_enable"
 };
 
-class FakeSchemeRegistration final : public shell::SchemeRegistration {
+class FakeSchemeRegistration final : public ports::SchemeRegistration {
  public:
   bool register_scheme(const std::string& scheme) override;
   std::vector<std::string> registered;

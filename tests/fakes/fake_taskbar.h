@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "shell/taskbar.h"
+#include "ports/taskbar.h"
 
 namespace ardesia::testing {
 
-class FakeTaskbar final : public shell::Taskbar {
+class FakeTaskbar final : public ports::Taskbar {
  public:
   struct Badge {
-    shell::Image image;
+    ports::Image image;
     std::uint32_t count = 0;
   };
   struct ThumbBar {
     std::int64_t window = 0;
-    shell::ThumbIcons icons;
-    shell::ThumbBarEvents events;
+    ports::ThumbIcons icons;
+    ports::ThumbBarEvents events;
   };
 
-  bool set_badge(const std::string& label, const shell::Image& image,
+  bool set_badge(const std::string& label, const ports::Image& image,
                  std::uint32_t count) override {
     badges[label] = Badge{image, count};
     ++changes;
@@ -34,25 +34,25 @@ class FakeTaskbar final : public shell::Taskbar {
     ++changes;
     return true;
   }
-  bool set_jump_list(const std::vector<shell::JumpTask>& tasks) override {
+  bool set_jump_list(const std::vector<ports::JumpTask>& tasks) override {
     note("jump list");
     jump_list = tasks;
     return true;
   }
-  bool attach_thumb_bar(std::int64_t window, const shell::ThumbIcons& icons,
-                        shell::ThumbBarEvents events) override {
+  bool attach_thumb_bar(std::int64_t window, const ports::ThumbIcons& icons,
+                        ports::ThumbBarEvents events) override {
     note("attach");
     if (refuse_attach) return false;
     thumb_bar = ThumbBar{window, icons, std::move(events)};
     return true;
   }
-  bool add_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override {
+  bool add_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) override {
     note("add");
     if (!button_exists) return false;
     shown_buttons = buttons;
     return true;
   }
-  bool update_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override {
+  bool update_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) override {
     note("update");
     if (!button_exists) return false;
     shown_buttons = buttons;
@@ -67,9 +67,9 @@ class FakeTaskbar final : public shell::Taskbar {
 
   std::map<std::string, Badge> badges;
   int changes = 0;
-  std::optional<std::vector<shell::JumpTask>> jump_list;
+  std::optional<std::vector<ports::JumpTask>> jump_list;
   std::optional<ThumbBar> thumb_bar;
-  std::vector<shell::ThumbButton> shown_buttons;
+  std::vector<ports::ThumbButton> shown_buttons;
   // Jump-list and toolbar calls in order ("jump list", "attach", "add", "update").
   std::vector<std::string> calls;
   // Runs at each of those calls, before it acts, to look at the rest of the desktop.

@@ -3,7 +3,7 @@
 namespace ardesia::testing {
 
 bool FakeTray::create(const std::string& id, const std::string& tooltip,
-                      shell::TrayHandler handler) {
+                      ports::TrayHandler handler) {
   if (fail_create || icons_.contains(id)) return false;
   icons_.emplace(id, Icon{tooltip, std::nullopt, std::move(handler)});
   return true;
@@ -16,7 +16,7 @@ bool FakeTray::set_tooltip(const std::string& id, const std::string& text) {
   return true;
 }
 
-bool FakeTray::set_image(const std::string& id, const std::optional<shell::Image>& image) {
+bool FakeTray::set_image(const std::string& id, const std::optional<ports::Image>& image) {
   const auto it = icons_.find(id);
   if (it == icons_.end()) return false;
   it->second.image = image;
@@ -24,7 +24,7 @@ bool FakeTray::set_image(const std::string& id, const std::optional<shell::Image
   return true;
 }
 
-void FakeTray::send(const std::string& id, const shell::TrayEvent& event) {
+void FakeTray::send(const std::string& id, const ports::TrayEvent& event) {
   const auto it = icons_.find(id);
   if (it != icons_.end() && it->second.handler) it->second.handler(event);
 }

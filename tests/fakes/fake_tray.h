@@ -5,30 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "shell/tray.h"
+#include "ports/tray.h"
 
 namespace ardesia::testing {
 
-class FakeTray final : public shell::Tray {
+class FakeTray final : public ports::Tray {
  public:
   struct Icon {
     std::string tooltip;
     // Empty while the application's icon shows.
-    std::optional<shell::Image> image;
-    shell::TrayHandler handler;
+    std::optional<ports::Image> image;
+    ports::TrayHandler handler;
   };
 
   bool create(const std::string& id, const std::string& tooltip,
-              shell::TrayHandler handler) override;
+              ports::TrayHandler handler) override;
   bool set_tooltip(const std::string& id, const std::string& text) override;
-  bool set_image(const std::string& id, const std::optional<shell::Image>& image) override;
+  bool set_image(const std::string& id, const std::optional<ports::Image>& image) override;
 
   // Delivers an event to the icon's handler, as the desktop would.
-  void send(const std::string& id, const shell::TrayEvent& event);
+  void send(const std::string& id, const ports::TrayEvent& event);
 
   const Icon* icon(const std::string& id) const;
   // Every image change in order (empty = application icon).
-  std::vector<std::optional<shell::Image>> image_changes;
+  std::vector<std::optional<ports::Image>> image_changes;
   // Simulates a build without the application's icon.
   bool fail_create = false;
 

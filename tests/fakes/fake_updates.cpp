@@ -7,7 +7,7 @@
 namespace ardesia::testing {
 namespace {
 
-class FakeDownloadedFile final : public shell::DownloadedFile {
+class FakeDownloadedFile final : public ports::DownloadedFile {
  public:
   FakeDownloadedFile(std::filesystem::path folder, std::filesystem::path file)
       : folder_(std::move(folder)), file_(std::move(file)) {}
@@ -29,12 +29,12 @@ std::string read_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-void FakeHttp::get(const shell::HttpRequest& request, BodyDone done) {
+void FakeHttp::get(const ports::HttpRequest& request, BodyDone done) {
   requests.push_back(request);
   pending_.push_back({std::move(done), nullptr, {}, {}});
 }
 
-void FakeHttp::download(const shell::HttpRequest& request, const std::filesystem::path& parent,
+void FakeHttp::download(const ports::HttpRequest& request, const std::filesystem::path& parent,
                         const std::string& file_name, FileDone done) {
   requests.push_back(request);
   pending_.push_back({nullptr, std::move(done), parent, file_name});

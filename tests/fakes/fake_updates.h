@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "shell/http.h"
-#include "shell/installer.h"
-#include "shell/package_identity.h"
-#include "shell/store_updates.h"
+#include "ports/http.h"
+#include "ports/installer.h"
+#include "ports/package_identity.h"
+#include "ports/store_updates.h"
 
 namespace ardesia::testing {
 
 // Requests wait until the test answers them, oldest first.
-class FakeHttp final : public shell::Http {
+class FakeHttp final : public ports::Http {
  public:
-  void get(const shell::HttpRequest& request, BodyDone done) override;
-  void download(const shell::HttpRequest& request, const std::filesystem::path& parent,
+  void get(const ports::HttpRequest& request, BodyDone done) override;
+  void download(const ports::HttpRequest& request, const std::filesystem::path& parent,
                 const std::string& file_name, FileDone done) override;
 
   // Every request made so far, in order.
-  std::vector<shell::HttpRequest> requests;
+  std::vector<ports::HttpRequest> requests;
   std::size_t pending() const { return pending_.size(); }
   // Answers the oldest pending request. For a download the content is written
   // to a private folder under the given parent, as the real port does;
@@ -40,7 +40,7 @@ class FakeHttp final : public shell::Http {
   int downloads_ = 0;
 };
 
-class FakeInstaller final : public shell::Installer {
+class FakeInstaller final : public ports::Installer {
  public:
   std::string update_target() const override { return target; }
   void install(const std::filesystem::path& file, std::function<void(bool ok)> done) override;
@@ -59,7 +59,7 @@ class FakeInstaller final : public shell::Installer {
   std::deque<std::function<void(bool)>> pending_;
 };
 
-class FakePackageIdentity final : public shell::PackageIdentity {
+class FakePackageIdentity final : public ports::PackageIdentity {
  public:
   std::optional<std::string> family_name() const override {
     ++queries;
@@ -69,7 +69,7 @@ class FakePackageIdentity final : public shell::PackageIdentity {
   mutable std::atomic<int> queries{0};
 };
 
-class FakeStoreUpdates final : public shell::StoreUpdates {
+class FakeStoreUpdates final : public ports::StoreUpdates {
  public:
   void count_updates(std::function<void(std::optional<std::size_t>)> done) override {
     pending_.push_back(std::move(done));

@@ -7,7 +7,7 @@ bool FakeWindows::act(const std::string& op, const std::string& label) {
   return windows_.contains(label);
 }
 
-bool FakeWindows::create(const shell::WindowSpec& spec) {
+bool FakeWindows::create(const ports::WindowSpec& spec) {
   std::lock_guard lock(mutex_);
   log_.push_back("create:" + spec.label);
   if (windows_.contains(spec.label)) return false;
@@ -90,14 +90,14 @@ bool FakeWindows::set_fullscreen(const std::string& label, bool on) {
   return true;
 }
 
-std::optional<shell::Rect> FakeWindows::outer_rect(const std::string& label) const {
+std::optional<ports::Rect> FakeWindows::outer_rect(const std::string& label) const {
   std::lock_guard lock(mutex_);
   const auto it = windows_.find(label);
   if (fail_queries || it == windows_.end()) return std::nullopt;
   return it->second.outer;
 }
 
-bool FakeWindows::set_outer_position(const std::string& label, shell::Point physical) {
+bool FakeWindows::set_outer_position(const std::string& label, ports::Point physical) {
   std::lock_guard lock(mutex_);
   if (!act("move", label)) return false;
   windows_[label].outer.x = physical.x;
@@ -105,7 +105,7 @@ bool FakeWindows::set_outer_position(const std::string& label, shell::Point phys
   return true;
 }
 
-bool FakeWindows::set_inner_size_logical(const std::string& label, shell::Size logical) {
+bool FakeWindows::set_inner_size_logical(const std::string& label, ports::Size logical) {
   std::lock_guard lock(mutex_);
   if (!act("resize", label)) return false;
   windows_[label].outer.width = logical.width;

@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "shell/windows.h"
+#include "ports/windows.h"
 
 namespace ardesia::testing {
 
 // Windows kept as plain records; every call is also logged as "op:label" so
 // tests can check order ("unminimize:main", "show:main", "focus:main").
-class FakeWindows final : public shell::Windows {
+class FakeWindows final : public ports::Windows {
  public:
   struct Window {
-    shell::WindowSpec spec;
+    ports::WindowSpec spec;
     bool visible = false;
     bool focused = false;
     bool fullscreen = false;
-    shell::Rect outer{0, 0, 800, 600};
+    ports::Rect outer{0, 0, 800, 600};
     std::int64_t handle = 0;
   };
 
-  bool create(const shell::WindowSpec& spec) override;
+  bool create(const ports::WindowSpec& spec) override;
   bool exists(const std::string& label) const override;
   bool destroy(const std::string& label) override;
   bool show(const std::string& label) override;
@@ -34,9 +34,9 @@ class FakeWindows final : public shell::Windows {
   std::optional<bool> is_focused(const std::string& label) const override;
   std::optional<bool> is_fullscreen(const std::string& label) const override;
   bool set_fullscreen(const std::string& label, bool on) override;
-  std::optional<shell::Rect> outer_rect(const std::string& label) const override;
-  bool set_outer_position(const std::string& label, shell::Point physical) override;
-  bool set_inner_size_logical(const std::string& label, shell::Size logical) override;
+  std::optional<ports::Rect> outer_rect(const std::string& label) const override;
+  bool set_outer_position(const std::string& label, ports::Point physical) override;
+  bool set_inner_size_logical(const std::string& label, ports::Size logical) override;
   bool request_attention(const std::string& label) override;
   // The handle is the window's creation number, from 1 up.
   std::optional<std::int64_t> native_handle(const std::string& label) const override;

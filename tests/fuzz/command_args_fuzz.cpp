@@ -6,7 +6,7 @@
 
 #include "fuzz_app.h"
 #include "lib/commands.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace {
 

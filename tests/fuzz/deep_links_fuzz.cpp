@@ -5,12 +5,12 @@
 
 #include "fuzz_app.h"
 #include "lib/deep_links.h"
-#include "shell/windows.h"
+#include "ports/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& f = ardesia::fuzz::fuzz_app();
   if (!f.shell.windows.exists("main")) {
-    ardesia::shell::WindowSpec main_window;
+    ardesia::ports::WindowSpec main_window;
     main_window.label = "main";
     f.shell.windows.create(main_window);
   }

@@ -5,12 +5,12 @@
 #include <span>
 
 #include "presenza/discord_frames.h"
-#include "shell/discord_transport.h"
+#include "ports/discord_transport.h"
 
 namespace {
 
 // Reads come from the input; the peer has nothing more once it is used up.
-class InputTransport final : public ardesia::shell::DiscordTransport {
+class InputTransport final : public ardesia::ports::DiscordTransport {
  public:
   explicit InputTransport(std::span<const std::uint8_t> input) : input_(input) {}
   bool open() override { return true; }

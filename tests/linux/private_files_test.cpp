@@ -15,7 +15,7 @@
 #include "lib/app.h"
 #include "lib/app_files.h"
 #include "lib/last_page.h"
-#include "lib/private_files.h"
+#include "base/private_files.h"
 #include "menu/menu_log.h"
 #include "platform/linux/runtime_dir_linux.h"
 #include "preferenze/preferences_file.h"

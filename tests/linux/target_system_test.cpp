@@ -3,7 +3,7 @@
 #include "lib/config.h"
 #include "lib/crash_record.h"
 #include "lib/main_window.h"
-#include "lib/target_system.h"
+#include "base/target_system.h"
 
 namespace ardesia {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "embedded_pages.h"
-#include "lib/url.h"
+#include "base/url.h"
 #include "url_corpus.h"
 
 namespace urldiff {

@@ -55,7 +55,7 @@ class RunKeyAutostartTest : public ::testing::Test {
 
   const testing::UserRegistryCleanup cleanup{
       {{kRunKey, value_name()}, {kApprovedKey, value_name()}}};
-  const std::unique_ptr<shell::Autostart> autostart =
+  const std::unique_ptr<ports::Autostart> autostart =
       make_run_key_autostart(product_name(), kProgram);
 };
 

@@ -31,7 +31,7 @@ TEST(WindowsDesktopQuery, CursorIsWhereItWasPut) {
   const WindowsDesktopQuery query;
   for (const POINT target : {POINT{123, 234}, POINT{7, 300}}) {
     ASSERT_TRUE(SetCursorPos(target.x, target.y));
-    EXPECT_EQ(query.cursor_position(), (shell::Point{target.x, target.y}));
+    EXPECT_EQ(query.cursor_position(), (ports::Point{target.x, target.y}));
   }
 }
 
@@ -61,9 +61,9 @@ TEST(WindowsDesktopQuery, RectOfAWindowAndOfNoWindow) {
   ASSERT_TRUE(window.valid());
   const std::int64_t handle = number_of(window.get());
 
-  EXPECT_EQ(query.window_rect(handle), (shell::Rect{40, 50, 200, 100}));
+  EXPECT_EQ(query.window_rect(handle), (ports::Rect{40, 50, 200, 100}));
   ASSERT_TRUE(MoveWindow(window.get(), 70, 20, 300, 90, FALSE));
-  EXPECT_EQ(query.window_rect(handle), (shell::Rect{70, 20, 300, 90}));
+  EXPECT_EQ(query.window_rect(handle), (ports::Rect{70, 20, 300, 90}));
 
   window.reset();
   EXPECT_EQ(query.window_rect(handle), std::nullopt);

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "desktop/desktop.h"
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "windows/process_app_id.h"
 
 namespace ardesia::desktop {
 namespace {
 
 // Keeps what is posted; making the desktop posts nothing.
-class KeptTasks final : public shell::UiThread {
+class KeptTasks final : public ports::UiThread {
  public:
   void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
   std::vector<std::function<void()>> tasks;

@@ -13,10 +13,10 @@ namespace ardesia::platform {
 namespace {
 
 using ardesia::testing::pump_messages_until;
-using shell::KeyState;
-using shell::Modifiers;
-using shell::PhysicalKey;
-using shell::Shortcut;
+using ports::KeyState;
+using ports::Modifiers;
+using ports::PhysicalKey;
+using ports::Shortcut;
 
 constexpr Modifiers kCtrlAlt{.control = true, .alt = true};
 const Shortcut kCtrlAltM{kCtrlAlt, PhysicalKey::KeyM};
@@ -65,7 +65,7 @@ class WindowsHotkeysTest : public ::testing::Test {
 
   // Hot keys and key presses are the whole desktop's: one test at a time.
   const ardesia::testing::DesktopTurn turn_;
-  std::unique_ptr<shell::GlobalShortcuts> shortcuts_ = make_global_shortcuts();
+  std::unique_ptr<ports::GlobalShortcuts> shortcuts_ = make_global_shortcuts();
   std::vector<Heard> heard_;
   const DWORD this_thread_ = GetCurrentThreadId();
 };

@@ -18,7 +18,7 @@ using ardesia::testing::read_utf16_file;
 using ardesia::testing::TempFolder;
 
 // Posted tasks wait until the test runs them on its own thread.
-class QueuedUiThread final : public shell::UiThread {
+class QueuedUiThread final : public ports::UiThread {
  public:
   void post(std::function<void()> task) override {
     const std::lock_guard lock(mutex_);

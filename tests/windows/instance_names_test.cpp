@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "platform/windows/pipe_owner_win.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win_handles.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/json.h"
-#include "lib/path_text.h"
+#include "base/json.h"
+#include "base/path_text.h"
 #include "platform/windows/win_handles.h"
 #include "windows/win_test_support.h"
 

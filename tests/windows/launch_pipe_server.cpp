@@ -3,7 +3,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "lib/launch_message.h"
+#include "base/launch_message.h"
 #include "win_test_support.h"
 
 namespace ardesia::testing {

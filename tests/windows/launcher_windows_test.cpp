@@ -14,7 +14,7 @@
 
 #include "launch_pipe_server.h"
 #include "lib/config.h"
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "platform/windows/instance_handover_win.h"
 #include "platform/windows/instance_names_win.h"
 #include "platform/windows/win_handles.h"

@@ -44,7 +44,7 @@ TEST(WindowsNotifications, WithoutToastClassesNothingIsShown) {
   EXPECT_EQ(found, REGDB_E_CLASSNOTREG);
 
   WindowsNotifications notifications;
-  shell::Toast toast;
+  ports::Toast toast;
   toast.xml =
       "<toast><visual><binding template=\"ToastGeneric\"><text>Titolo</text><text>Testo</text>"
       "</binding></visual><actions><action content=\"Apri\" arguments=\"apri\"/></actions>"

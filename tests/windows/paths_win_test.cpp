@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "windows/user_registry.h"
 #include "windows/win_test_support.h"
 

@@ -76,7 +76,7 @@ class RegistrySchemeRegistrationTest : public ::testing::Test {
   std::wstring command() const { return text_of(L"\\shell\\open\\command", L""); }
 
   const testing::UserRegistryCleanup cleanup{{{key(), std::nullopt}}};
-  const std::unique_ptr<shell::SchemeRegistration> registration =
+  const std::unique_ptr<ports::SchemeRegistration> registration =
       make_registry_scheme_registration("Ardesia", kProgram);
 };
 

@@ -22,7 +22,7 @@ TEST(WindowsStartupTask, OutsideAPackageTheTaskIsNeverFound) {
   EXPECT_FALSE(task.request_enable());
 }
 
-class RecordedUi final : public shell::UiThread {
+class RecordedUi final : public ports::UiThread {
  public:
   void post(std::function<void()> task) override {
     std::lock_guard lock(mutex_);

@@ -34,7 +34,7 @@ struct TaskbarTest : ::testing::Test {
   std::int64_t handle() const {
     return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(window.get()));
   }
-  shell::ThumbBarEvents recording_events() {
+  ports::ThumbBarEvents recording_events() {
     return {.clicked = [this](unsigned id) { clicks.push_back(id); },
             .recreated = [this] { ++recreations; }};
   }
@@ -141,7 +141,7 @@ TEST_F(TaskbarTest, CallsReportWhatTheTaskbarAnswers) {
 }
 
 TEST(IconFromImage, MakesA32BitIconOrNothing) {
-  const UniqueIcon icon = icon_from_image(barra::thumb_icon(shell::ThumbIcon::Bell));
+  const UniqueIcon icon = icon_from_image(barra::thumb_icon(ports::ThumbIcon::Bell));
   ASSERT_NE(icon.get(), nullptr);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(icon.get(), &info));
@@ -153,10 +153,10 @@ TEST(IconFromImage, MakesA32BitIconOrNothing) {
   EXPECT_EQ(colour.bmWidth, 32);
   EXPECT_EQ(colour.bmHeight, 32);
 
-  shell::Image short_image = barra::badge_image(1);
+  ports::Image short_image = barra::badge_image(1);
   short_image.rgba.pop_back();
   EXPECT_EQ(icon_from_image(short_image).get(), nullptr);
-  EXPECT_EQ(icon_from_image(shell::Image{}).get(), nullptr);
+  EXPECT_EQ(icon_from_image(ports::Image{}).get(), nullptr);
 }
 
 }  // namespace

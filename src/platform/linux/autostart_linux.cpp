@@ -44,7 +44,7 @@ bool XdgAutostart::disable() {
   return !error;
 }
 
-std::unique_ptr<shell::Autostart> make_xdg_autostart(std::string product_name,
+std::unique_ptr<ports::Autostart> make_xdg_autostart(std::string product_name,
                                                      std::filesystem::path program,
                                                      std::string icon) {
   const auto config = xdg_home("XDG_CONFIG_HOME", ".config");

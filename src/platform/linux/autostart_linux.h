@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "shell/autostart.h"
+#include "ports/autostart.h"
 
 namespace ardesia::platform {
 
 // Start at sign-in through an XDG autostart entry that runs the program with
 // "--nascosta". https://specifications.freedesktop.org/autostart-spec/latest/
-class XdgAutostart final : public shell::Autostart {
+class XdgAutostart final : public ports::Autostart {
  public:
   // `entry` is the desktop entry's path (empty when the config folder is
   // unknown: every call then fails); `program` the executable it launches.
@@ -33,7 +33,7 @@ class XdgAutostart final : public shell::Autostart {
 
 // $XDG_CONFIG_HOME/autostart/ardesia.desktop for the given program, with the
 // icon named `icon`.
-std::unique_ptr<shell::Autostart> make_xdg_autostart(std::string product_name,
+std::unique_ptr<ports::Autostart> make_xdg_autostart(std::string product_name,
                                                      std::filesystem::path program,
                                                      std::string icon);
 

@@ -78,7 +78,7 @@ std::string application_entry(std::string_view name, std::string_view exec,
   return text;
 }
 
-std::vector<DesktopAction> desktop_actions(const std::vector<shell::JumpTask>& tasks) {
+std::vector<DesktopAction> desktop_actions(const std::vector<ports::JumpTask>& tasks) {
   std::vector<DesktopAction> actions;
   for (const auto& task : tasks) {
     const auto scheme_end = task.arguments.find("://");

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/taskbar.h"
+#include "ports/taskbar.h"
 
 // Reading and writing the small freedesktop.org files the desktop integration
 // keeps for the current user: desktop entries and mimeapps.list.
@@ -34,7 +34,7 @@ struct DesktopAction {
 
 // The jump-list tasks as desktop actions, each named after its link's path
 // ("ardesia://quiz/" gives "quiz").
-std::vector<DesktopAction> desktop_actions(const std::vector<shell::JumpTask>& tasks);
+std::vector<DesktopAction> desktop_actions(const std::vector<ports::JumpTask>& tasks);
 
 // The "Actions=" line for the main group, then (after `entry_text`) one
 // "[Desktop Action id]" group per action running `program`; `entry_text` as

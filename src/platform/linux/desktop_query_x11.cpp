@@ -69,10 +69,10 @@ std::array<bool, 3> X11DesktopQuery::mouse_buttons_down() const {
           (pointer->mask & Button2Mask) != 0};
 }
 
-std::optional<shell::Point> X11DesktopQuery::cursor_position() const {
+std::optional<ports::Point> X11DesktopQuery::cursor_position() const {
   const auto pointer = query_pointer();
   if (!pointer) return std::nullopt;
-  return shell::Point{pointer->x, pointer->y};
+  return ports::Point{pointer->x, pointer->y};
 }
 
 std::vector<std::int64_t> X11DesktopQuery::taskbar_windows() const {
@@ -91,7 +91,7 @@ std::vector<std::int64_t> X11DesktopQuery::taskbar_windows() const {
   return docks;
 }
 
-std::optional<shell::Rect> X11DesktopQuery::window_rect(std::int64_t handle) const {
+std::optional<ports::Rect> X11DesktopQuery::window_rect(std::int64_t handle) const {
   if (!display_ || handle <= 0) return std::nullopt;
   Display* display = display_.get();
   const IgnoredErrors ignored(display);
@@ -104,7 +104,7 @@ std::optional<shell::Rect> X11DesktopQuery::window_rect(std::int64_t handle) con
   if (XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == False) {
     return std::nullopt;
   }
-  return shell::Rect{x, y, attributes.width, attributes.height};
+  return ports::Rect{x, y, attributes.width, attributes.height};
 }
 
 }  // namespace ardesia::platform

@@ -82,7 +82,7 @@ bool UnixDiscordTransport::has_input() {
 
 std::int64_t UnixDiscordTransport::process_id() const { return ::getpid(); }
 
-std::unique_ptr<shell::DiscordTransport> make_unix_discord_transport() {
+std::unique_ptr<ports::DiscordTransport> make_unix_discord_transport() {
   return std::make_unique<UnixDiscordTransport>(discord_socket_dirs_from_environment());
 }
 

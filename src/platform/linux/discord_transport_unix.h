@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/linux/unix_socket.h"
-#include "shell/discord_transport.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::platform {
 
@@ -24,7 +24,7 @@ std::vector<std::filesystem::path> discord_socket_dirs_from_environment();
 
 // The Discord transport over a Unix stream socket. Connecting, reading and
 // writing each give up after `io_timeout`; a vanished peer never raises SIGPIPE.
-class UnixDiscordTransport final : public shell::DiscordTransport {
+class UnixDiscordTransport final : public ports::DiscordTransport {
  public:
   explicit UnixDiscordTransport(std::vector<std::filesystem::path> dirs,
                                 std::chrono::milliseconds io_timeout = std::chrono::seconds(3));
@@ -46,6 +46,6 @@ class UnixDiscordTransport final : public shell::DiscordTransport {
 };
 
 // The transport the desktop uses: the folders of this process's environment.
-std::unique_ptr<shell::DiscordTransport> make_unix_discord_transport();
+std::unique_ptr<ports::DiscordTransport> make_unix_discord_transport();
 
 }  // namespace ardesia::platform

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/null/shortcuts_null.h"
+#include "platform/null/hotkeys_null.h"
 
 // Xlib last: its macros (None, KeyPress, Bool...) clash with Qt's names.
 #include <X11/XKBlib.h>
@@ -21,28 +21,28 @@ namespace {
 // which names the key's position whatever layout is loaded.
 constexpr unsigned kEvdevToX11 = 8;
 
-constexpr std::array<std::pair<shell::PhysicalKey, unsigned>, 2> kEvdevCodes{{
-    {shell::PhysicalKey::KeyM, KEY_M},
-    {shell::PhysicalKey::KeyV, KEY_V},
+constexpr std::array<std::pair<ports::PhysicalKey, unsigned>, 2> kEvdevCodes{{
+    {ports::PhysicalKey::KeyM, KEY_M},
+    {ports::PhysicalKey::KeyV, KEY_V},
 }};
 
-constexpr std::array<std::pair<bool shell::Modifiers::*, unsigned>, 4> kModifierMasks{{
-    {&shell::Modifiers::control, ControlMask},
-    {&shell::Modifiers::alt, Mod1Mask},
-    {&shell::Modifiers::shift, ShiftMask},
-    {&shell::Modifiers::super, Mod4Mask},
+constexpr std::array<std::pair<bool ports::Modifiers::*, unsigned>, 4> kModifierMasks{{
+    {&ports::Modifiers::control, ControlMask},
+    {&ports::Modifiers::alt, Mod1Mask},
+    {&ports::Modifiers::shift, ShiftMask},
+    {&ports::Modifiers::super, Mod4Mask},
 }};
 
 constexpr unsigned kShortcutMasks = ControlMask | Mod1Mask | ShiftMask | Mod4Mask;
 
-unsigned keycode_of(shell::PhysicalKey key) {
+unsigned keycode_of(ports::PhysicalKey key) {
   for (const auto& [physical, evdev] : kEvdevCodes) {
     if (physical == key) return evdev + kEvdevToX11;
   }
   return 0;
 }
 
-unsigned mask_of(const shell::Modifiers& modifiers) {
+unsigned mask_of(const ports::Modifiers& modifiers) {
   unsigned mask = 0;
   for (const auto& [member, bit] : kModifierMasks) {
     if (modifiers.*member) mask |= bit;
@@ -104,7 +104,7 @@ std::vector<unsigned> X11Hotkeys::lock_combinations() const {
   return combinations;
 }
 
-bool X11Hotkeys::register_shortcut(const shell::Shortcut& shortcut) {
+bool X11Hotkeys::register_shortcut(const ports::Shortcut& shortcut) {
   Display* display = display_.get();
   const unsigned keycode = keycode_of(shortcut.key);
   const unsigned modifiers = mask_of(shortcut.modifiers);
@@ -148,9 +148,9 @@ void X11Hotkeys::on_key(bool pressed, unsigned keycode, unsigned state) {
   if (!pressed) {
     // The modifiers may already be up when the key comes up: match the key only.
     if (held_ && held_->keycode == keycode) {
-      const shell::Shortcut released = held_->shortcut;
+      const ports::Shortcut released = held_->shortcut;
       held_.reset();
-      if (handler_) handler_(released, shell::KeyState::Released);
+      if (handler_) handler_(released, ports::KeyState::Released);
     }
     return;
   }
@@ -161,12 +161,12 @@ void X11Hotkeys::on_key(bool pressed, unsigned keycode, unsigned state) {
   if (grab == grabs_.end()) return;
   if (held_ && held_->keycode == keycode) return;  // auto-repeat
   held_ = *grab;
-  if (handler_) handler_(grab->shortcut, shell::KeyState::Pressed);
+  if (handler_) handler_(grab->shortcut, ports::KeyState::Pressed);
 }
 
-std::unique_ptr<shell::GlobalShortcuts> make_global_shortcuts() {
+std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts() {
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return std::make_unique<NullShortcuts>();
+  if (display == nullptr) return std::make_unique<NullHotkeys>();
   return std::make_unique<X11Hotkeys>(display);
 }
 

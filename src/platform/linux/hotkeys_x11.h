@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/shortcuts.h"
+#include "ports/hotkeys.h"
 
 class QSocketNotifier;
 struct _XDisplay;
@@ -15,7 +15,7 @@ namespace ardesia::platform {
 // connection of our own watched by the Qt event loop. Keys are grabbed by
 // keycode (the physical key), in every Caps Lock / Num Lock combination, so a
 // shortcut works whatever the layout and lock state.
-class X11Hotkeys final : public shell::GlobalShortcuts {
+class X11Hotkeys final : public ports::GlobalShortcuts {
  public:
   // Takes over an open connection; must be made on the UI thread.
   explicit X11Hotkeys(_XDisplay* display);
@@ -24,11 +24,11 @@ class X11Hotkeys final : public shell::GlobalShortcuts {
   X11Hotkeys& operator=(const X11Hotkeys&) = delete;
 
   void set_handler(Handler handler) override;
-  bool register_shortcut(const shell::Shortcut& shortcut) override;
+  bool register_shortcut(const ports::Shortcut& shortcut) override;
 
  private:
   struct Grab {
-    shell::Shortcut shortcut;
+    ports::Shortcut shortcut;
     unsigned keycode;
     unsigned modifiers;
   };
@@ -52,6 +52,6 @@ class X11Hotkeys final : public shell::GlobalShortcuts {
 
 // X11Hotkeys on the X server named by $DISPLAY; without one (a Wayland
 // session with no X server) shortcuts that never register.
-std::unique_ptr<shell::GlobalShortcuts> make_global_shortcuts();
+std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts();
 
 }  // namespace ardesia::platform

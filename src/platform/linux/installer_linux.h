@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/installer.h"
+#include "ports/installer.h"
 
 namespace ardesia::platform {
 
 // Installs a verified update. Run from an AppImage, the update is an AppImage
 // that replaces the running one; otherwise it is an installer program run
 // with "--passive", and the install succeeds when it exits with status 0.
-class LinuxInstaller final : public shell::Installer {
+class LinuxInstaller final : public ports::Installer {
  public:
   explicit LinuxInstaller(std::optional<std::filesystem::path> running_appimage)
       : appimage_(std::move(running_appimage)) {}

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/launch_message.h"
+#include "base/launch_message.h"
 #include "platform/linux/unix_socket.h"
 
 namespace ardesia::platform {

@@ -12,7 +12,7 @@ constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
 
 }  // namespace
 
-bool LauncherBadge::set_badge(const std::string&, const shell::Image&, std::uint32_t count) {
+bool LauncherBadge::set_badge(const std::string&, const ports::Image&, std::uint32_t count) {
   return update(count, true);
 }
 

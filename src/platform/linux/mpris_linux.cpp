@@ -31,7 +31,7 @@ MprisPlayer::~MprisPlayer() {
   bus_.unregisterObject(kObjectPath);
 }
 
-bool MprisPlayer::start(shell::MediaControlRequests requests) {
+bool MprisPlayer::start(ports::MediaControlRequests requests) {
   requests_ = std::move(requests);
   if (registered_) return true;
   if (!bus_.isConnected() || !bus_.registerObject(kObjectPath, this)) return false;
@@ -43,7 +43,7 @@ bool MprisPlayer::start(shell::MediaControlRequests requests) {
   return true;
 }
 
-void MprisPlayer::show(const shell::MediaTrack& track) {
+void MprisPlayer::show(const ports::MediaTrack& track) {
   if (track == track_) return;
   track_ = track;
   if (!registered_) return;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "shell/media_controls.h"
+#include "ports/media_controls.h"
 
 namespace ardesia::platform {
 
@@ -14,7 +14,7 @@ namespace ardesia::platform {
 // and the panel's player work: org.mpris.MediaPlayer2.ardesia.
 // https://specifications.freedesktop.org/mpris-spec/latest/
 // UI thread only.
-class MprisPlayer final : public QObject, public shell::MediaControls {
+class MprisPlayer final : public QObject, public ports::MediaControls {
   Q_OBJECT
 
  public:
@@ -22,16 +22,16 @@ class MprisPlayer final : public QObject, public shell::MediaControls {
                        QObject* parent = nullptr);
   ~MprisPlayer() override;
 
-  bool start(shell::MediaControlRequests requests) override;
-  void show(const shell::MediaTrack& track) override;
+  bool start(ports::MediaControlRequests requests) override;
+  void show(const ports::MediaTrack& track) override;
 
-  const shell::MediaControlRequests& requests() const { return requests_; }
-  const shell::MediaTrack& track() const { return track_; }
+  const ports::MediaControlRequests& requests() const { return requests_; }
+  const ports::MediaTrack& track() const { return track_; }
 
  private:
   QDBusConnection bus_;
-  shell::MediaControlRequests requests_;
-  shell::MediaTrack track_;
+  ports::MediaControlRequests requests_;
+  ports::MediaTrack track_;
   bool registered_ = false;
 };
 

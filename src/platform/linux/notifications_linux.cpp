@@ -16,13 +16,13 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kDefaultAction = QStringLiteral("default");
 
 struct SoundName {
-  shell::ToastSound sound;
+  ports::ToastSound sound;
   const char* name;
 };
 constexpr std::array<SoundName, 3> kSoundNames{{
-    {shell::ToastSound::IM, "message-new-instant"},
-    {shell::ToastSound::Reminder, "alarm-clock-elapsed"},
-    {shell::ToastSound::SMS, "message-new-email"},
+    {ports::ToastSound::IM, "message-new-instant"},
+    {ports::ToastSound::Reminder, "alarm-clock-elapsed"},
+    {ports::ToastSound::SMS, "message-new-email"},
 }};
 
 // Errors after which the server counts as gone: it did not answer in time,
@@ -56,8 +56,8 @@ QString dbus_text(const std::string& text) {
   return converted;
 }
 
-void add_sound_hint(QVariantMap& hints, shell::ToastSound sound) {
-  if (sound == shell::ToastSound::Silent) {
+void add_sound_hint(QVariantMap& hints, ports::ToastSound sound) {
+  if (sound == ports::ToastSound::Silent) {
     hints.insert(QStringLiteral("suppress-sound"), true);
     return;
   }
@@ -71,7 +71,7 @@ void add_sound_hint(QVariantMap& hints, shell::ToastSound sound) {
 
 // One toast's handler, from the moment it is sent until the app releases it.
 struct FreedesktopNotifications::ToastSlot {
-  std::shared_ptr<const shell::ToastActivation> handler;
+  std::shared_ptr<const ports::ToastActivation> handler;
   QStringList action_keys;
   bool released = false;  // guarded by ActiveToasts::mutex
 };
@@ -110,7 +110,7 @@ struct FreedesktopNotifications::ActiveToasts {
 
 namespace {
 
-class DbusShownToast final : public shell::ShownToast {
+class DbusShownToast final : public ports::ShownToast {
  public:
   DbusShownToast(std::weak_ptr<FreedesktopNotifications::ActiveToasts> active,
                  std::shared_ptr<FreedesktopNotifications::ToastSlot> slot)
@@ -156,11 +156,11 @@ void FreedesktopNotifications::mark_gone() {
   gone_until_ms_.store(steady_ms() + settings_.gone_for.count());
 }
 
-std::unique_ptr<shell::ShownToast> FreedesktopNotifications::show_toast(
-    const shell::Toast& toast, shell::ToastActivation on_activated) {
+std::unique_ptr<ports::ShownToast> FreedesktopNotifications::show_toast(
+    const ports::Toast& toast, ports::ToastActivation on_activated) {
   if (!server_may_answer()) return nullptr;
   auto slot = std::make_shared<ToastSlot>();
-  slot->handler = std::make_shared<const shell::ToastActivation>(std::move(on_activated));
+  slot->handler = std::make_shared<const ports::ToastActivation>(std::move(on_activated));
   // The body click has no label of its own: servers that list it would
   // otherwise show a second "Apri".
   QStringList actions{kDefaultAction, QString()};

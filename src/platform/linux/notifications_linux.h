@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 class QDBusServiceWatcher;
 
@@ -47,7 +47,7 @@ struct NotificationServerSettings {
 //
 // Build it on the UI thread: replies and the server's signals are handled
 // there. The port's calls are safe from any thread.
-class FreedesktopNotifications final : public QObject, public shell::Notifications {
+class FreedesktopNotifications final : public QObject, public ports::Notifications {
   Q_OBJECT
 
  public:
@@ -62,8 +62,8 @@ class FreedesktopNotifications final : public QObject, public shell::Notificatio
 
   // A handle at once when the server may be there; its buttons work once the
   // server has answered. Null while the server is missing or counted gone.
-  std::unique_ptr<shell::ShownToast> show_toast(const shell::Toast& toast,
-                                                shell::ToastActivation on_activated) override;
+  std::unique_ptr<ports::ShownToast> show_toast(const ports::Toast& toast,
+                                                ports::ToastActivation on_activated) override;
   bool show_plain(const std::string& title, const std::string& body) override;
   // Busy is the check given at construction (a full-screen program), never
   // the server's do-not-disturb: under it the server keeps or hides the

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "lib/private_files.h"
+#include "base/private_files.h"
 
 namespace ardesia {
 namespace {

@@ -37,7 +37,7 @@ bool XdgSchemeRegistration::register_scheme(const std::string& scheme) {
       with_default_application(*mimeapps, "x-scheme-handler/" + scheme, desktop_id_));
 }
 
-std::unique_ptr<shell::SchemeRegistration> make_xdg_scheme_registration(
+std::unique_ptr<ports::SchemeRegistration> make_xdg_scheme_registration(
     const std::string& identifier, std::string product_name, std::filesystem::path program,
     std::vector<DesktopAction> actions) {
   const auto data = xdg_home("XDG_DATA_HOME", ".local/share");

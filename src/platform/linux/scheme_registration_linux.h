@@ -7,7 +7,7 @@
 
 #include "platform/linux/desktop_entry_linux.h"
 
-#include "shell/scheme_registration.h"
+#include "ports/scheme_registration.h"
 
 namespace ardesia::platform {
 
@@ -16,7 +16,7 @@ namespace ardesia::platform {
 // mimeapps.list naming that entry the scheme's default handler. The entry
 // names the program's icon and carries its launcher actions.
 // https://specifications.freedesktop.org/shared-mime-info-spec/latest/ (x-scheme-handler)
-class XdgSchemeRegistration final : public shell::SchemeRegistration {
+class XdgSchemeRegistration final : public ports::SchemeRegistration {
  public:
   struct Places {
     std::filesystem::path applications;  // $XDG_DATA_HOME/applications
@@ -43,7 +43,7 @@ class XdgSchemeRegistration final : public shell::SchemeRegistration {
 
 // The places from the XDG variables; the entry and its icon are named after
 // `identifier`.
-std::unique_ptr<shell::SchemeRegistration> make_xdg_scheme_registration(
+std::unique_ptr<ports::SchemeRegistration> make_xdg_scheme_registration(
     const std::string& identifier, std::string product_name, std::filesystem::path program,
     std::vector<DesktopAction> actions);
 

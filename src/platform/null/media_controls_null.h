@@ -1,15 +1,15 @@
 #pragma once
 
-#include "shell/media_controls.h"
+#include "ports/media_controls.h"
 
 namespace ardesia::platform {
 
 // For desktops whose media keys reach the app another way (Windows: the
 // thumbnail buttons): nothing is offered.
-class NullMediaControls final : public shell::MediaControls {
+class NullMediaControls final : public ports::MediaControls {
  public:
-  bool start(shell::MediaControlRequests) override { return false; }
-  void show(const shell::MediaTrack&) override {}
+  bool start(ports::MediaControlRequests) override { return false; }
+  void show(const ports::MediaTrack&) override {}
 };
 
 }  // namespace ardesia::platform

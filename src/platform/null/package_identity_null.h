@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/package_identity.h"
+#include "ports/package_identity.h"
 
 namespace ardesia::platform {
 
 // Desktops without application packages: always the direct-download edition.
-class NullPackageIdentity final : public shell::PackageIdentity {
+class NullPackageIdentity final : public ports::PackageIdentity {
  public:
   std::optional<std::string> family_name() const override { return std::nullopt; }
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "shell/autostart.h"
+#include "ports/autostart.h"
 
 namespace ardesia::platform {
 
 // Desktops without package start-up tasks: the task is never found.
-class NullStartupTask final : public shell::StartupTask {
+class NullStartupTask final : public ports::StartupTask {
  public:
-  std::optional<shell::StartupTaskState> state() override { return std::nullopt; }
+  std::optional<ports::StartupTaskState> state() override { return std::nullopt; }
   bool disable() override { return false; }
   bool request_enable() override { return false; }
 };

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "shell/store_updates.h"
-#include "shell/ui_thread.h"
+#include "ports/store_updates.h"
+#include "ports/ui_thread.h"
 
 namespace ardesia::platform {
 
 // No Store here: it never has an update waiting.
-class NullStoreUpdates final : public shell::StoreUpdates {
+class NullStoreUpdates final : public ports::StoreUpdates {
  public:
-  explicit NullStoreUpdates(shell::UiThread& ui) : ui_(ui) {}
+  explicit NullStoreUpdates(ports::UiThread& ui) : ui_(ui) {}
   void count_updates(std::function<void(std::optional<std::size_t>)> done) override;
 
  private:
-  shell::UiThread& ui_;
+  ports::UiThread& ui_;
 };
 
 }  // namespace ardesia::platform

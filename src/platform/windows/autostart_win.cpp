@@ -22,7 +22,7 @@ bool same_file_name(std::wstring_view a, std::wstring_view b) {
                               static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-class RunKeyAutostart final : public shell::Autostart {
+class RunKeyAutostart final : public ports::Autostart {
  public:
   RunKeyAutostart(const std::string& product_name, const std::filesystem::path& program)
       : name_(wide_from_utf8(product_name)), program_(program) {}
@@ -62,7 +62,7 @@ class RunKeyAutostart final : public shell::Autostart {
 
 }  // namespace
 
-std::unique_ptr<shell::Autostart> make_run_key_autostart(const std::string& product_name,
+std::unique_ptr<ports::Autostart> make_run_key_autostart(const std::string& product_name,
                                                          const std::filesystem::path& program) {
   return std::make_unique<RunKeyAutostart>(product_name, program);
 }

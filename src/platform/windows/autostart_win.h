@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/autostart.h"
+#include "ports/autostart.h"
 
 namespace ardesia::platform {
 
@@ -23,7 +23,7 @@ namespace ardesia::platform {
 // is the one observed: https://superuser.com/questions/1766797
 // Enabling removes that record, so the app's own switch really turns it on;
 // disabling removes both values. A value or key already gone counts as removed.
-std::unique_ptr<shell::Autostart> make_run_key_autostart(const std::string& product_name,
+std::unique_ptr<ports::Autostart> make_run_key_autostart(const std::string& product_name,
                                                          const std::filesystem::path& program);
 
 }  // namespace ardesia::platform

@@ -23,10 +23,10 @@ std::array<bool, 3> WindowsDesktopQuery::mouse_buttons_down() const {
   return {is_down(VK_LBUTTON), is_down(VK_RBUTTON), is_down(VK_MBUTTON)};
 }
 
-std::optional<shell::Point> WindowsDesktopQuery::cursor_position() const {
+std::optional<ports::Point> WindowsDesktopQuery::cursor_position() const {
   POINT point{};
   if (!GetCursorPos(&point)) return std::nullopt;
-  return shell::Point{point.x, point.y};
+  return ports::Point{point.x, point.y};
 }
 
 std::vector<std::int64_t> WindowsDesktopQuery::taskbar_windows() const {
@@ -43,11 +43,11 @@ std::vector<std::int64_t> WindowsDesktopQuery::taskbar_windows() const {
   return taskbars;
 }
 
-std::optional<shell::Rect> WindowsDesktopQuery::window_rect(std::int64_t handle) const {
+std::optional<ports::Rect> WindowsDesktopQuery::window_rect(std::int64_t handle) const {
   const auto window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle));
   RECT rect{};
   if (window == nullptr || !GetWindowRect(window, &rect)) return std::nullopt;
-  return shell::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  return ports::Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 }  // namespace ardesia::platform

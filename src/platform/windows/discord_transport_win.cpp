@@ -57,7 +57,7 @@ bool WindowsDiscordTransport::has_input() {
 
 std::int64_t WindowsDiscordTransport::process_id() const { return GetCurrentProcessId(); }
 
-std::unique_ptr<shell::DiscordTransport> make_windows_discord_transport() {
+std::unique_ptr<ports::DiscordTransport> make_windows_discord_transport() {
   return std::make_unique<WindowsDiscordTransport>(kDiscordPipePrefix, kIoTimeout,
                                                    current_process_user());
 }

@@ -7,7 +7,7 @@
 
 #include "platform/windows/pipe_owner_win.h"
 #include "platform/windows/win_handles.h"
-#include "shell/discord_transport.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::platform {
 
@@ -18,7 +18,7 @@ inline constexpr wchar_t kDiscordPipePrefix[] = L"\\\\?\\pipe\\discord-ipc-";
 // after `io_timeout`. A pipe whose server does not run as `member` is closed
 // again and the next number tried, as if it had not opened; with no member
 // (this process's user could not be read) no server is trusted.
-class WindowsDiscordTransport final : public shell::DiscordTransport {
+class WindowsDiscordTransport final : public ports::DiscordTransport {
  public:
   WindowsDiscordTransport(std::wstring pipe_prefix, std::chrono::milliseconds io_timeout,
                           std::optional<UserSid> member);
@@ -41,6 +41,6 @@ class WindowsDiscordTransport final : public shell::DiscordTransport {
 
 // The transport the desktop uses: Discord's own pipes, 3 s per read or write,
 // servers of this process's user only.
-std::unique_ptr<shell::DiscordTransport> make_windows_discord_transport();
+std::unique_ptr<ports::DiscordTransport> make_windows_discord_transport();
 
 }  // namespace ardesia::platform

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/null/shortcuts_null.h"
+#include "platform/null/hotkeys_null.h"
 #include "platform/windows/win_handles.h"
 
 namespace ardesia::platform {
@@ -14,36 +14,36 @@ namespace {
 
 // Scan codes of the US positions of M and V.
 // https://learn.microsoft.com/windows/win32/inputdev/about-keyboard-input#scan-codes
-constexpr std::array<std::pair<shell::PhysicalKey, unsigned>, 2> kScanCodes{{
-    {shell::PhysicalKey::KeyM, 0x32},
-    {shell::PhysicalKey::KeyV, 0x2F},
+constexpr std::array<std::pair<ports::PhysicalKey, unsigned>, 2> kScanCodes{{
+    {ports::PhysicalKey::KeyM, 0x32},
+    {ports::PhysicalKey::KeyV, 0x2F},
 }};
 
-constexpr std::array<std::pair<bool shell::Modifiers::*, unsigned>, 4> kModifierFlags{{
-    {&shell::Modifiers::control, MOD_CONTROL},
-    {&shell::Modifiers::alt, MOD_ALT},
-    {&shell::Modifiers::shift, MOD_SHIFT},
-    {&shell::Modifiers::super, MOD_WIN},
+constexpr std::array<std::pair<bool ports::Modifiers::*, unsigned>, 4> kModifierFlags{{
+    {&ports::Modifiers::control, MOD_CONTROL},
+    {&ports::Modifiers::alt, MOD_ALT},
+    {&ports::Modifiers::shift, MOD_SHIFT},
+    {&ports::Modifiers::super, MOD_WIN},
 }};
 
 // One hot key held by a window, released with this object.
 class HotKey {
  public:
-  HotKey(HWND window, int id, const shell::Shortcut& shortcut)
+  HotKey(HWND window, int id, const ports::Shortcut& shortcut)
       : window_(window), id_(id), shortcut_(shortcut) {}
   ~HotKey() { UnregisterHotKey(window_, id_); }
   HotKey(const HotKey&) = delete;
   HotKey& operator=(const HotKey&) = delete;
 
-  const shell::Shortcut& shortcut() const { return shortcut_; }
+  const ports::Shortcut& shortcut() const { return shortcut_; }
 
  private:
   HWND window_;
   int id_;
-  shell::Shortcut shortcut_;
+  ports::Shortcut shortcut_;
 };
 
-class WindowsHotkeys final : public shell::GlobalShortcuts {
+class WindowsHotkeys final : public ports::GlobalShortcuts {
  public:
   WindowsHotkeys() : class_(L"ArdesiaHotkeys", &window_procedure) {
     if (!class_.registered()) return;
@@ -62,7 +62,7 @@ class WindowsHotkeys final : public shell::GlobalShortcuts {
 
   void set_handler(Handler handler) override { handler_ = std::move(handler); }
 
-  bool register_shortcut(const shell::Shortcut& shortcut) override {
+  bool register_shortcut(const ports::Shortcut& shortcut) override {
     const auto key = virtual_key_of(shortcut.key);
     if (!key) return false;
     // Ids are the window's own; 1-based so that id n is hot_keys_[n - 1].
@@ -88,8 +88,8 @@ class WindowsHotkeys final : public shell::GlobalShortcuts {
   void on_hotkey(int id) {
     if (id < 1 || static_cast<std::size_t>(id) > hot_keys_.size() || !handler_) return;
     // A copy: the handler may register more shortcuts and move the list.
-    const shell::Shortcut shortcut = hot_keys_[static_cast<std::size_t>(id) - 1]->shortcut();
-    handler_(shortcut, shell::KeyState::Pressed);
+    const ports::Shortcut shortcut = hot_keys_[static_cast<std::size_t>(id) - 1]->shortcut();
+    handler_(shortcut, ports::KeyState::Pressed);
   }
 
   WindowClass class_;
@@ -101,20 +101,20 @@ class WindowsHotkeys final : public shell::GlobalShortcuts {
 
 }  // namespace
 
-unsigned scan_code_of(shell::PhysicalKey key) {
+unsigned scan_code_of(ports::PhysicalKey key) {
   for (const auto& [physical, scan_code] : kScanCodes) {
     if (physical == key) return scan_code;
   }
   return 0;
 }
 
-std::optional<unsigned> virtual_key_of(shell::PhysicalKey key) {
+std::optional<unsigned> virtual_key_of(ports::PhysicalKey key) {
   const UINT virtual_key = MapVirtualKeyW(scan_code_of(key), MAPVK_VSC_TO_VK_EX);
   if (virtual_key == 0) return std::nullopt;
   return virtual_key;
 }
 
-unsigned hotkey_modifiers(const shell::Modifiers& modifiers) {
+unsigned hotkey_modifiers(const ports::Modifiers& modifiers) {
   // Holding the keys must not repeat the action.
   unsigned flags = MOD_NOREPEAT;
   for (const auto& [member, flag] : kModifierFlags) {
@@ -123,9 +123,9 @@ unsigned hotkey_modifiers(const shell::Modifiers& modifiers) {
   return flags;
 }
 
-std::unique_ptr<shell::GlobalShortcuts> make_global_shortcuts() {
+std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts() {
   auto hotkeys = std::make_unique<WindowsHotkeys>();
-  if (!hotkeys->usable()) return std::make_unique<NullShortcuts>();
+  if (!hotkeys->usable()) return std::make_unique<NullHotkeys>();
   return hotkeys;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "shell/shortcuts.h"
+#include "ports/hotkeys.h"
 
 namespace ardesia::platform {
 
@@ -19,17 +19,17 @@ namespace ardesia::platform {
 // application, so nothing is lost.
 //
 // If the window cannot be made, shortcuts that never register.
-std::unique_ptr<shell::GlobalShortcuts> make_global_shortcuts();
+std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts();
 
 // The scan code of the key in that position (set 1, as Windows numbers keys).
-unsigned scan_code_of(shell::PhysicalKey key);
+unsigned scan_code_of(ports::PhysicalKey key);
 
 // The virtual key the thread's keyboard layout puts in that position, so the
 // shortcut stays on the same physical key whatever the layout; nullopt when
 // the layout has no key there.
-std::optional<unsigned> virtual_key_of(shell::PhysicalKey key);
+std::optional<unsigned> virtual_key_of(ports::PhysicalKey key);
 
 // RegisterHotKey's modifier flags for the combination, never repeating.
-unsigned hotkey_modifiers(const shell::Modifiers& modifiers);
+unsigned hotkey_modifiers(const ports::Modifiers& modifiers);
 
 }  // namespace ardesia::platform

@@ -15,7 +15,7 @@ using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDelet
 
 }  // namespace
 
-UniqueIcon icon_from_image(const shell::Image& image) {
+UniqueIcon icon_from_image(const ports::Image& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     return {};

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "shell/image.h"
+#include "ports/image.h"
 
 namespace ardesia::platform {
 
@@ -37,6 +37,6 @@ class UniqueIcon {
 
 // An icon (not a cursor) showing `image` with its alpha; null when the image
 // is malformed or the system refuses.
-UniqueIcon icon_from_image(const shell::Image& image);
+UniqueIcon icon_from_image(const ports::Image& image);
 
 }  // namespace ardesia::platform

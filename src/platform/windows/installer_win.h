@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/installer.h"
-#include "shell/ui_thread.h"
+#include "ports/installer.h"
+#include "ports/ui_thread.h"
 
 namespace ardesia::platform {
 
@@ -10,19 +10,19 @@ namespace ardesia::platform {
 // installer waits for the app to exit, replaces them and starts the new
 // version: `done(true)` is posted to the UI thread as soon as the installer
 // runs (the app then exits), `done(false)` when it could not be started.
-class WindowsInstaller final : public shell::Installer {
+class WindowsInstaller final : public ports::Installer {
  public:
   // The switch the installer is given: it shows its progress and asks nothing.
   static constexpr const wchar_t* kPassiveSwitch = L"/passive";
 
-  explicit WindowsInstaller(shell::UiThread& ui) : ui_(ui) {}
+  explicit WindowsInstaller(ports::UiThread& ui) : ui_(ui) {}
 
   std::string update_target() const override;
   void install(const std::filesystem::path& file, std::function<void(bool ok)> done) override;
   bool installer_restarts_app() const override { return true; }
 
  private:
-  shell::UiThread& ui_;
+  ports::UiThread& ui_;
 };
 
 }  // namespace ardesia::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/launch_message.h"
+#include "base/launch_message.h"
 #include "platform/windows/pipe_io_win.h"
 
 namespace ardesia::platform {

@@ -2,7 +2,7 @@
 
 #include <sddl.h>
 
-#include "lib/path_text.h"
+#include "base/path_text.h"
 #include "platform/windows/paths_win.h"
 #include "platform/windows/pipe_owner_win.h"
 #include "platform/windows/wide_text.h"

@@ -28,7 +28,7 @@ class PropertyValue {
   PROPVARIANT value_;
 };
 
-ComPtr<IShellLinkW> task_link(const shell::JumpTask& task) {
+ComPtr<IShellLinkW> task_link(const ports::JumpTask& task) {
   ComPtr<IShellLinkW> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                               IID_PPV_ARGS(&link)))) {
@@ -75,7 +75,7 @@ class ListSession {
 
 }  // namespace
 
-bool write_jump_list(const std::vector<shell::JumpTask>& tasks) {
+bool write_jump_list(const std::vector<ports::JumpTask>& tasks) {
   ComPtr<ICustomDestinationList> list;
   if (FAILED(CoCreateInstance(CLSID_DestinationList, nullptr, CLSCTX_INPROC_SERVER,
                               IID_PPV_ARGS(&list)))) {
@@ -90,7 +90,7 @@ bool write_jump_list(const std::vector<shell::JumpTask>& tasks) {
                               IID_PPV_ARGS(&collection)))) {
     return false;
   }
-  for (const shell::JumpTask& task : tasks) {
+  for (const ports::JumpTask& task : tasks) {
     const ComPtr<IShellLinkW> link = task_link(task);
     if (!link || FAILED(collection->AddObject(link.Get()))) return false;
   }

@@ -16,7 +16,7 @@ namespace abi = winrt_abi;
 
 class ActivatedHandler final : public abi::IEventHandler {
  public:
-  explicit ActivatedHandler(shell::ToastActivation on_activated)
+  explicit ActivatedHandler(ports::ToastActivation on_activated)
       : on_activated_(std::move(on_activated)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
@@ -53,11 +53,11 @@ class ActivatedHandler final : public abi::IEventHandler {
   ~ActivatedHandler() = default;
 
   std::atomic<ULONG> references_{1};
-  const shell::ToastActivation on_activated_;
+  const ports::ToastActivation on_activated_;
 };
 
 // A shown toast; letting it go unhooks its handler.
-class WindowsShownToast final : public shell::ShownToast {
+class WindowsShownToast final : public ports::ShownToast {
  public:
   WindowsShownToast(ComPtr<abi::IToastNotification> toast, EventRegistrationToken activated)
       : toast_(std::move(toast)), activated_(activated) {}
@@ -95,8 +95,8 @@ ComPtr<abi::IToastNotifier> notifier_for(const std::string& app_id) {
 
 }  // namespace
 
-std::unique_ptr<shell::ShownToast> WindowsNotifications::show_toast(
-    const shell::Toast& toast, shell::ToastActivation on_activated) {
+std::unique_ptr<ports::ShownToast> WindowsNotifications::show_toast(
+    const ports::Toast& toast, ports::ToastActivation on_activated) {
   const ComPtr<abi::IXmlDocument> document = toast_document(toast.xml);
   if (!document) return nullptr;
   ComPtr<abi::IToastNotificationFactory> factory;
@@ -119,7 +119,7 @@ std::unique_ptr<shell::ShownToast> WindowsNotifications::show_toast(
   return std::make_unique<WindowsShownToast>(std::move(notification), activated);
 }
 
-ComPtr<abi::IEventHandler> make_activated_handler(shell::ToastActivation on_activated) {
+ComPtr<abi::IEventHandler> make_activated_handler(ports::ToastActivation on_activated) {
   ComPtr<abi::IEventHandler> handler;
   handler.Attach(new ActivatedHandler(std::move(on_activated)));
   return handler;

@@ -6,17 +6,17 @@
 
 #include "platform/windows/winrt_abi_win.h"
 #include "platform/windows/winrt_support_win.h"
-#include "shell/notifications.h"
+#include "ports/notifications.h"
 
 namespace ardesia::platform {
 
 // Toasts through the Windows Runtime's ToastNotificationManager, under the
 // toast's own application id, with the document the application built. A
 // toast's activation reaches its handler until the toast is released.
-class WindowsNotifications final : public shell::Notifications {
+class WindowsNotifications final : public ports::Notifications {
  public:
-  std::unique_ptr<shell::ShownToast> show_toast(const shell::Toast& toast,
-                                                shell::ToastActivation on_activated) override;
+  std::unique_ptr<ports::ShownToast> show_toast(const ports::Toast& toast,
+                                                ports::ToastActivation on_activated) override;
   // Windows has no plainer notification than a toast: nothing is shown.
   bool show_plain(const std::string& title, const std::string& body) override;
   bool is_busy() override;
@@ -29,7 +29,7 @@ class WindowsNotifications final : public shell::Notifications {
 // for a click on the toast's body) to `on_activated`, on whatever thread
 // Windows calls it, and answers success.
 Microsoft::WRL::ComPtr<winrt_abi::IEventHandler> make_activated_handler(
-    shell::ToastActivation on_activated);
+    ports::ToastActivation on_activated);
 
 // Whether a user-notification state means "do not disturb": busy, a
 // full-screen Direct3D program or presentation mode. Quiet time does not.

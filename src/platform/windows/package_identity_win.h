@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/package_identity.h"
+#include "ports/package_identity.h"
 
 namespace ardesia::platform {
 
 // The package family name from GetCurrentPackageFamilyName, looked up in
 // kernel32 at run time (Windows 8 and later have it; mingw declares it not).
-class WindowsPackageIdentity final : public shell::PackageIdentity {
+class WindowsPackageIdentity final : public ports::PackageIdentity {
  public:
   std::optional<std::string> family_name() const override;
 };

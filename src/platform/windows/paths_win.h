@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "shell/paths.h"
+#include "ports/paths.h"
 
 namespace ardesia::platform {
 
 // The roaming application-data folder joined with the identifier, the user's
 // temporary folder and this program's file, all as Windows gives them (UTF-16).
-class WindowsPaths final : public shell::Paths {
+class WindowsPaths final : public ports::Paths {
  public:
   explicit WindowsPaths(const std::string& identifier);
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "lib/private_files.h"
+#include "base/private_files.h"
 
 // The app data folder lies in the member's profile, whose permissions already
 // keep other users out; here only the whole-file rules need Win32.

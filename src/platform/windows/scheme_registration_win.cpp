@@ -25,7 +25,7 @@ bool plain_scheme(std::string_view scheme) {
          });
 }
 
-class RegistrySchemeRegistration final : public shell::SchemeRegistration {
+class RegistrySchemeRegistration final : public ports::SchemeRegistration {
  public:
   RegistrySchemeRegistration(const std::string& product_name, const std::filesystem::path& program)
       : product_name_(wide_from_utf8(product_name)), program_(program) {}
@@ -52,7 +52,7 @@ class RegistrySchemeRegistration final : public shell::SchemeRegistration {
 
 }  // namespace
 
-std::unique_ptr<shell::SchemeRegistration> make_registry_scheme_registration(
+std::unique_ptr<ports::SchemeRegistration> make_registry_scheme_registration(
     const std::string& product_name, const std::filesystem::path& program) {
   return std::make_unique<RegistrySchemeRegistration>(product_name, program);
 }

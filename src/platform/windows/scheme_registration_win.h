@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/scheme_registration.h"
+#include "ports/scheme_registration.h"
 
 namespace ardesia::platform {
 
@@ -19,7 +19,7 @@ namespace ardesia::platform {
 // Only a plain scheme name (a letter, then letters, digits, "+", "-", ".";
 // RFC 3986 section 3.1) is registered, so nothing is ever written outside
 // Classes\<scheme>; any other name is refused before anything is written.
-std::unique_ptr<shell::SchemeRegistration> make_registry_scheme_registration(
+std::unique_ptr<ports::SchemeRegistration> make_registry_scheme_registration(
     const std::string& product_name, const std::filesystem::path& program);
 
 }  // namespace ardesia::platform

@@ -28,25 +28,25 @@ ComPtr<abi::IStartupTask> find_task(const std::wstring& task_id) {
   return task;
 }
 
-shell::StartupTaskState shell_state(abi::StartupTaskState state) {
+ports::StartupTaskState shell_state(abi::StartupTaskState state) {
   switch (state) {
     case abi::StartupTaskState::Disabled:
-      return shell::StartupTaskState::Disabled;
+      return ports::StartupTaskState::Disabled;
     case abi::StartupTaskState::DisabledByUser:
-      return shell::StartupTaskState::DisabledByUser;
+      return ports::StartupTaskState::DisabledByUser;
     case abi::StartupTaskState::Enabled:
-      return shell::StartupTaskState::Enabled;
+      return ports::StartupTaskState::Enabled;
     case abi::StartupTaskState::DisabledByPolicy:
-      return shell::StartupTaskState::DisabledByPolicy;
+      return ports::StartupTaskState::DisabledByPolicy;
     case abi::StartupTaskState::EnabledByPolicy:
-      return shell::StartupTaskState::EnabledByPolicy;
+      return ports::StartupTaskState::EnabledByPolicy;
   }
-  return shell::StartupTaskState::Disabled;
+  return ports::StartupTaskState::Disabled;
 }
 
 }  // namespace
 
-std::optional<shell::StartupTaskState> WindowsStartupTask::state() {
+std::optional<ports::StartupTaskState> WindowsStartupTask::state() {
   const ComPtr<abi::IStartupTask> task = find_task(task_id_);
   abi::StartupTaskState state{};
   if (!task || FAILED(task->get_State(&state))) return std::nullopt;

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "platform/windows/winrt_support_win.h"
-#include "shell/autostart.h"
+#include "ports/autostart.h"
 
 namespace ardesia::platform {
 
 // The package's start-up task through Windows.ApplicationModel.StartupTask.
 // Outside a package (the direct-download edition, or Wine) it is never found.
 // Every call blocks until Windows answers, within a bound.
-class WindowsStartupTask final : public shell::StartupTask {
+class WindowsStartupTask final : public ports::StartupTask {
  public:
   explicit WindowsStartupTask(std::wstring task_id) : task_id_(std::move(task_id)) {}
-  std::optional<shell::StartupTaskState> state() override;
+  std::optional<ports::StartupTaskState> state() override;
   bool disable() override;
   bool request_enable() override;
 

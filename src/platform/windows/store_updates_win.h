@@ -3,21 +3,21 @@
 #include <thread>
 
 #include "platform/windows/winrt_support_win.h"
-#include "shell/store_updates.h"
-#include "shell/ui_thread.h"
+#include "ports/store_updates.h"
+#include "ports/ui_thread.h"
 
 namespace ardesia::platform {
 
 // The Store's pending updates of this app's packages, through
 // Windows.Services.Store.StoreContext, asked on a worker thread of its own so
 // the UI thread never waits for the Store.
-class WindowsStoreUpdates final : public shell::StoreUpdates {
+class WindowsStoreUpdates final : public ports::StoreUpdates {
  public:
-  explicit WindowsStoreUpdates(shell::UiThread& ui) : ui_(ui) {}
+  explicit WindowsStoreUpdates(ports::UiThread& ui) : ui_(ui) {}
   void count_updates(std::function<void(std::optional<std::size_t> count)> done) override;
 
  private:
-  shell::UiThread& ui_;
+  ports::UiThread& ui_;
   MultithreadedApartment apartment_;
   // One question at a time: the next starts only after `done` ran. Declared
   // last, so a question still out is stopped and joined first.

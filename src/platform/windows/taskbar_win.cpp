@@ -31,8 +31,8 @@ void WindowsTaskbar::detach() {
   events_ = {};
 }
 
-bool WindowsTaskbar::attach_thumb_bar(std::int64_t window, const shell::ThumbIcons& icons,
-                                      shell::ThumbBarEvents events) {
+bool WindowsTaskbar::attach_thumb_bar(std::int64_t window, const ports::ThumbIcons& icons,
+                                      ports::ThumbBarEvents events) {
   detach();
   const auto handle = reinterpret_cast<HWND>(static_cast<std::intptr_t>(window));
   if (!IsWindow(handle)) return false;
@@ -70,8 +70,8 @@ bool WindowsTaskbar::on_window_message(UINT message, WPARAM wparam) {
 namespace {
 
 std::vector<THUMBBUTTON> native_buttons(
-    const std::vector<shell::ThumbButton>& buttons,
-    const std::array<UniqueIcon, shell::kThumbIconCount>& icons) {
+    const std::vector<ports::ThumbButton>& buttons,
+    const std::array<UniqueIcon, ports::kThumbIconCount>& icons) {
   std::vector<THUMBBUTTON> native(buttons.size());
   for (std::size_t at = 0; at < buttons.size(); ++at) {
     THUMBBUTTON& button = native[at];
@@ -89,21 +89,21 @@ std::vector<THUMBBUTTON> native_buttons(
 
 }  // namespace
 
-bool WindowsTaskbar::add_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) {
+bool WindowsTaskbar::add_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) {
   if (!list_) return false;
   auto native = native_buttons(buttons, icons_);
   return SUCCEEDED(
       list_->ThumbBarAddButtons(window_, static_cast<UINT>(native.size()), native.data()));
 }
 
-bool WindowsTaskbar::update_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) {
+bool WindowsTaskbar::update_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) {
   if (!list_) return false;
   auto native = native_buttons(buttons, icons_);
   return SUCCEEDED(
       list_->ThumbBarUpdateButtons(window_, static_cast<UINT>(native.size()), native.data()));
 }
 
-bool WindowsTaskbar::set_badge(const std::string&, const shell::Image& image, std::uint32_t) {
+bool WindowsTaskbar::set_badge(const std::string&, const ports::Image& image, std::uint32_t) {
   if (!list_) return false;
   // The taskbar keeps its own copy of the icon.
   const UniqueIcon icon = icon_from_image(image);
@@ -116,7 +116,7 @@ bool WindowsTaskbar::clear_badge(const std::string&) {
   return SUCCEEDED(list_->SetOverlayIcon(window_, nullptr, nullptr));
 }
 
-bool WindowsTaskbar::set_jump_list(const std::vector<shell::JumpTask>& tasks) {
+bool WindowsTaskbar::set_jump_list(const std::vector<ports::JumpTask>& tasks) {
   return write_jump_list(tasks);
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/windows/icon_win.h"
-#include "shell/taskbar.h"
+#include "ports/taskbar.h"
 
 namespace ardesia::platform {
 
@@ -15,7 +15,7 @@ namespace ardesia::platform {
 // thumbnail toolbar, whose clicks and the "TaskbarButtonCreated" message are
 // caught by subclassing the window. COM must be initialised on the UI thread
 // (Qt does), and every call comes from there.
-class WindowsTaskbar final : public shell::Taskbar {
+class WindowsTaskbar final : public ports::Taskbar {
  public:
   WindowsTaskbar() = default;
   ~WindowsTaskbar() override;
@@ -23,13 +23,13 @@ class WindowsTaskbar final : public shell::Taskbar {
   WindowsTaskbar& operator=(const WindowsTaskbar&) = delete;
 
   // Only the attached window has a button to badge; the label names it.
-  bool set_badge(const std::string& label, const shell::Image& image, std::uint32_t count) override;
+  bool set_badge(const std::string& label, const ports::Image& image, std::uint32_t count) override;
   bool clear_badge(const std::string& label) override;
-  bool set_jump_list(const std::vector<shell::JumpTask>& tasks) override;
-  bool attach_thumb_bar(std::int64_t window, const shell::ThumbIcons& icons,
-                        shell::ThumbBarEvents events) override;
-  bool add_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override;
-  bool update_thumb_buttons(const std::vector<shell::ThumbButton>& buttons) override;
+  bool set_jump_list(const std::vector<ports::JumpTask>& tasks) override;
+  bool attach_thumb_bar(std::int64_t window, const ports::ThumbIcons& icons,
+                        ports::ThumbBarEvents events) override;
+  bool add_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) override;
+  bool update_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) override;
 
   // What the subclassed window procedure does with a message: true when it
   // was a toolbar click, answered here with 0; the rest goes on to the window.
@@ -41,8 +41,8 @@ class WindowsTaskbar final : public shell::Taskbar {
   HWND window_ = nullptr;
   UINT button_created_message_ = 0;
   Microsoft::WRL::ComPtr<ITaskbarList3> list_;
-  std::array<UniqueIcon, shell::kThumbIconCount> icons_;
-  shell::ThumbBarEvents events_;
+  std::array<UniqueIcon, ports::kThumbIconCount> icons_;
+  ports::ThumbBarEvents events_;
 };
 
 }  // namespace ardesia::platform

@@ -1,4 +1,4 @@
-#include "shell/qt/http_qt.h"
+#include "platform/qt/http_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +88,11 @@ class QtHttpTest : public ::testing::Test {
     return body;
   }
 
-  shell::HttpRequest request(const std::string& path, std::uint64_t max_bytes = 1'000'000) const {
+  ports::HttpRequest request(const std::string& path, std::uint64_t max_bytes = 1'000'000) const {
     return {server_->url(path), "application/octet-stream", max_bytes, 5'000, 15'000};
   }
 
-  std::optional<std::string> get(const shell::HttpRequest& r) {
+  std::optional<std::string> get(const ports::HttpRequest& r) {
     bool answered = false;
     std::optional<std::string> result;
     http.get(r, [&](std::optional<std::string> body) {
@@ -104,11 +104,11 @@ class QtHttpTest : public ::testing::Test {
     return result;
   }
 
-  std::unique_ptr<shell::DownloadedFile> download(const shell::HttpRequest& r,
+  std::unique_ptr<ports::DownloadedFile> download(const ports::HttpRequest& r,
                                                   const std::string& name = "setup.bin") {
     bool answered = false;
-    std::unique_ptr<shell::DownloadedFile> file;
-    http.download(r, parent_, name, [&](std::unique_ptr<shell::DownloadedFile> f) {
+    std::unique_ptr<ports::DownloadedFile> file;
+    http.download(r, parent_, name, [&](std::unique_ptr<ports::DownloadedFile> f) {
       answered = true;
       file = std::move(f);
     });
@@ -138,7 +138,7 @@ TEST_F(QtHttpTest, FollowsHttpsRedirectsOnly) {
 }
 
 TEST_F(QtHttpTest, EveryFailureEndsWithNothing) {
-  const std::vector<std::pair<const char*, shell::HttpRequest>> failures = {
+  const std::vector<std::pair<const char*, ports::HttpRequest>> failures = {
       {"404", request("/missing")},
       {"500", request("/server-error")},
       {"announced body over the cap", request("/announced-huge")},
@@ -194,7 +194,7 @@ TEST_F(QtHttpTest, DownloadLandsInAPrivateFolderAndIsRemovedWithItsOwner) {
 }
 
 TEST_F(QtHttpTest, FailedDownloadLeavesNothingBehind) {
-  const std::vector<std::tuple<const char*, shell::HttpRequest, std::string>> failures = {
+  const std::vector<std::tuple<const char*, ports::HttpRequest, std::string>> failures = {
       {"404", request("/missing"), "setup.bin"},
       {"redirect to http", request("/to-http"), "setup.bin"},
       {"over the cap", request("/installer", 100'000), "setup.bin"},

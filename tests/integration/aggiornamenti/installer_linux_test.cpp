@@ -8,7 +8,7 @@
 #include <iterator>
 #include <random>
 
-#include "shell/qt/qt_small_ports.h"
+#include "platform/qt/qt_small_ports.h"
 #include "wait_for.h"
 
 namespace ardesia::platform {

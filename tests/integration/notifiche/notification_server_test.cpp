@@ -26,11 +26,11 @@ using testing::wait_for;
 
 const QStringList kEveryCapability{"actions", "body", "body-markup"};
 
-shell::Toast toast(const std::string& title) {
-  shell::Toast toast;
+ports::Toast toast(const std::string& title) {
+  ports::Toast toast;
   toast.title = title;
   toast.body = "a & b";
-  toast.sound = shell::ToastSound::IM;
+  toast.sound = ports::ToastSound::IM;
   toast.actions = {{"Apri", "apri"}, {"Tra un'ora", "dopo"}};
   return toast;
 }
@@ -38,7 +38,7 @@ shell::Toast toast(const std::string& title) {
 // Counts the clicks that reached one toast's handler.
 struct Clicks {
   std::vector<std::string> arguments;
-  shell::ToastActivation handler() {
+  ports::ToastActivation handler() {
     return [this](const std::string& received) { arguments.push_back(received); };
   }
 };
@@ -73,7 +73,7 @@ TEST_F(NotificationServerTest, AStallingServerNeverHoldsTheCaller) {
   auto server = start_server();
   server->set_mode(FakeNotificationServer::Mode::Stall);
   FreedesktopNotifications notifications(desktop_.connect());
-  std::vector<std::unique_ptr<shell::ShownToast>> shown;
+  std::vector<std::unique_ptr<ports::ShownToast>> shown;
   std::vector<Clicks> clicks(5);
   for (auto& toast_clicks : clicks) {
     shown.push_back(notifications.show_toast(toast("Lento"), toast_clicks.handler()));

@@ -15,7 +15,7 @@
 namespace ardesia::platform {
 namespace {
 
-using shell::ToastSound;
+using ports::ToastSound;
 using testing::NotificationDesktop;
 using testing::wait_for;
 
@@ -24,7 +24,7 @@ struct Activations {
   std::vector<std::string> arguments;
   bool on_ui_thread = true;
 
-  shell::ToastActivation handler() {
+  ports::ToastActivation handler() {
     return [this](const std::string& received) {
       on_ui_thread = on_ui_thread && QThread::currentThread() == qApp->thread();
       arguments.push_back(received);
@@ -32,8 +32,8 @@ struct Activations {
   }
 };
 
-shell::Toast toast(const std::string& title, ToastSound sound = ToastSound::IM) {
-  shell::Toast toast;
+ports::Toast toast(const std::string& title, ToastSound sound = ToastSound::IM) {
+  ports::Toast toast;
   toast.app_id = "it.ardesia.desktop";
   toast.xml = "<toast/>";
   toast.title = title;
@@ -92,7 +92,7 @@ TEST_F(NotificationsDbusTest, SoundBecomesANamedSoundOrSilence) {
       {ToastSound::Silent, R"(string "suppress-sound" variant boolean true)"},
       {ToastSound::Default, ""},
   };
-  std::vector<std::unique_ptr<shell::ShownToast>> shown;
+  std::vector<std::unique_ptr<ports::ShownToast>> shown;
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     Activations ignored;
     const std::string title = "Suono " + std::to_string(i);

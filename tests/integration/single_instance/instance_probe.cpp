@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "lib/json.h"
-#include "shell/qt/single_instance_qt.h"
+#include "base/json.h"
+#include "platform/qt/single_instance_qt.h"
 
 namespace {
 

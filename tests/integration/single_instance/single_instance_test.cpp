@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::aggiornamenti {
 namespace {

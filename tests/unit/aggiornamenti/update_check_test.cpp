@@ -8,7 +8,7 @@
 
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "unit/aggiornamenti/minisign_tool.h"
 
 namespace ardesia::aggiornamenti {
@@ -299,7 +299,7 @@ TEST_P(UpdateCheck, TwoChecksAtOnceEachActOnTheirOwn) {
 }
 
 TEST_P(UpdateCheck, ClickOnAnUpdateToastOpensTheSiteInTheMainWindow) {
-  shell::WindowSpec main;
+  ports::WindowSpec main;
   main.label = labels::kMain;
   shell.windows.create(main);
   reach_download(signer_->sign(kInstaller));

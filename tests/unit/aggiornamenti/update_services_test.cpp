@@ -8,7 +8,7 @@
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "unit/aggiornamenti/minisign_tool.h"
 
 namespace ardesia::aggiornamenti {
@@ -30,7 +30,7 @@ class UpdateServices : public ::testing::Test {
  protected:
   UpdateServices() {
     for (const char* label : {labels::kMain, labels::kMenu}) {
-      shell::WindowSpec spec;
+      ports::WindowSpec spec;
       spec.label = label;
       shell.windows.create(spec);
     }

@@ -12,7 +12,7 @@ namespace {
 
 
 TEST(BadgeImage, IsA32By32RgbaPicture) {
-  const shell::Image image = badge_image(3);
+  const ports::Image image = badge_image(3);
   EXPECT_EQ(image.width, 32);
   EXPECT_EQ(image.height, 32);
   EXPECT_EQ(image.rgba.size(), 32u * 32u * 4u);
@@ -35,7 +35,7 @@ TEST(BadgeImage, DiscReferencePixels) {
       {4, 15, {224, 72, 58, 255}},  {31, 31, {0, 0, 0, 0}},      {3, 3, {0, 0, 0, 0}},  // d = 17.68
   };
   for (const std::uint32_t count : {1u, 8u, 42u}) {
-    const shell::Image image = badge_image(count);
+    const ports::Image image = badge_image(count);
     for (const Case& c : cases) {
       EXPECT_EQ(pixel(image, c.column, c.row), c.expected)
           << "count " << count << " at " << c.column << "," << c.row;
@@ -62,7 +62,7 @@ bool lit(const TextCase& text, int column, int row) {
 
 // Every pixel of the picture is white exactly where the reference lights a cell.
 void expect_text(const TextCase& text) {
-  const shell::Image image = badge_image(text.count);
+  const ports::Image image = badge_image(text.count);
   for (int row = 0; row < 32; ++row) {
     for (int column = 0; column < 32; ++column) {
       const bool white = pixel(image, column, row) == kWhite;

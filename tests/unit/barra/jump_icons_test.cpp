@@ -18,7 +18,7 @@ constexpr Pixel kRed{224, 72, 58, 255};
 TEST(JumpIcons, EveryTaskHasADiscPicture) {
   for (const JumpTaskEntry& task : jump_task_table()) {
     SCOPED_TRACE(std::string(task.icon_file));
-    const shell::Image image = jump_icon(task.icon_file);
+    const ports::Image image = jump_icon(task.icon_file);
     ASSERT_EQ(image.width, 32);
     ASSERT_EQ(image.height, 32);
     EXPECT_EQ(pixel(image, 0, 0), kClear);
@@ -26,7 +26,7 @@ TEST(JumpIcons, EveryTaskHasADiscPicture) {
     EXPECT_EQ(pixel(image, 16, 2), kRed);
     EXPECT_EQ(pixel(image, 15, 0), (Pixel{224, 72, 58, 127}));  // the rim: 8 of 16
   }
-  EXPECT_EQ(jump_icon("altro.ico"), shell::Image{});
+  EXPECT_EQ(jump_icon("altro.ico"), ports::Image{});
 }
 
 TEST(JumpIcons, SignReferencePixels) {
@@ -59,7 +59,7 @@ std::uint32_t read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 TEST(IcoFile, OneThirtyTwoBitPictureWithItsMask) {
-  shell::Image image{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 0)};
+  ports::Image image{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 0)};
   // Bottom-left pixel (stored first) and top-left pixel (stored last).
   const std::size_t bottom_left = 31 * 32 * 4;
   image.rgba[bottom_left] = 1;
@@ -89,10 +89,10 @@ TEST(IcoFile, OneThirtyTwoBitPictureWithItsMask) {
 }
 
 TEST(IcoFile, RefusesPicturesItCannotHold) {
-  shell::Image short_image{32, 32, std::vector<std::uint8_t>(32 * 32 * 4 - 1, 0)};
+  ports::Image short_image{32, 32, std::vector<std::uint8_t>(32 * 32 * 4 - 1, 0)};
   EXPECT_TRUE(ico_file(short_image).empty());
-  EXPECT_TRUE(ico_file(shell::Image{}).empty());
-  EXPECT_TRUE(ico_file(shell::Image{257, 1, std::vector<std::uint8_t>(257 * 4, 0)}).empty());
+  EXPECT_TRUE(ico_file(ports::Image{}).empty());
+  EXPECT_TRUE(ico_file(ports::Image{257, 1, std::vector<std::uint8_t>(257 * 4, 0)}).empty());
 }
 
 }  // namespace

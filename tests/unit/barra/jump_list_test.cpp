@@ -47,7 +47,7 @@ TEST(JumpList, SetupGivesEachTaskItsIconOrTheProgramsOwn) {
   setup_jump_list(*f.app);
 
   ASSERT_TRUE(f.shell.taskbar.jump_list);
-  const std::vector<shell::JumpTask> expected = {
+  const std::vector<ports::JumpTask> expected = {
       {"Giochi del giorno", "ardesia://quiz/", program, icons / "giochi.ico"},
       {"Classifiche", "ardesia://classifiche/", program, program},
       {"Il mio profilo", "ardesia://profilo/", program, program},
@@ -57,7 +57,7 @@ TEST(JumpList, SetupGivesEachTaskItsIconOrTheProgramsOwn) {
 }
 
 TEST(JumpList, ProgramWithoutFolderUsesItsOwnIcon) {
-  for (const shell::JumpTask& task : jump_tasks("ardesia.exe")) {
+  for (const ports::JumpTask& task : jump_tasks("ardesia.exe")) {
     EXPECT_EQ(task.icon, fs::path("ardesia.exe")) << task.title;
   }
 }

@@ -3,14 +3,14 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/image.h"
+#include "ports/image.h"
 
 namespace ardesia::barra {
 
 // One RGBA pixel of a drawn picture, as ints so that failures print numbers.
 using Pixel = std::array<int, 4>;
 
-inline Pixel pixel(const shell::Image& image, int column, int row) {
+inline Pixel pixel(const ports::Image& image, int column, int row) {
   const auto at = static_cast<std::size_t>((row * image.width + column) * 4);
   return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
 }

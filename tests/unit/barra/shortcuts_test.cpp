@@ -5,17 +5,17 @@
 #include "barra/shortcuts_syntax.h"
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 
 namespace ardesia::testing {
 namespace {
 
-using shell::KeyState;
-using shell::PhysicalKey;
+using ports::KeyState;
+using ports::PhysicalKey;
 
-constexpr shell::Modifiers kCtrlAlt{.control = true, .alt = true};
-constexpr shell::Shortcut kCtrlAltM{kCtrlAlt, PhysicalKey::KeyM};
-constexpr shell::Shortcut kCtrlAltV{kCtrlAlt, PhysicalKey::KeyV};
+constexpr ports::Modifiers kCtrlAlt{.control = true, .alt = true};
+constexpr ports::Shortcut kCtrlAltM{kCtrlAlt, PhysicalKey::KeyM};
+constexpr ports::Shortcut kCtrlAltV{kCtrlAlt, PhysicalKey::KeyV};
 
 constexpr const char* kToggle =
     "window.dispatchEvent(new CustomEvent('ar-desktop-media',{detail:'toggle'}))";
@@ -24,15 +24,15 @@ constexpr const char* kRestOff = "window.__arAppRest && window.__arAppRest(false
 
 struct SyntaxCase {
   const char* text;
-  std::optional<shell::Shortcut> parsed;
+  std::optional<ports::Shortcut> parsed;
 };
 
 const SyntaxCase kSyntax[] = {
     {"ctrl+alt+KeyM", kCtrlAltM},
     {"ctrl+alt+KeyV", kCtrlAltV},
     {"alt+ctrl+KeyV", kCtrlAltV},
-    {"KeyM", shell::Shortcut{{}, PhysicalKey::KeyM}},
-    {"shift+super+KeyM", shell::Shortcut{{.shift = true, .super = true}, PhysicalKey::KeyM}},
+    {"KeyM", ports::Shortcut{{}, PhysicalKey::KeyM}},
+    {"shift+super+KeyM", ports::Shortcut{{.shift = true, .super = true}, PhysicalKey::KeyM}},
     {"ctrl+alt+keym", std::nullopt},
     {"ctrl+alt+M", std::nullopt},
     {"ctrl+alt+KeyQ", std::nullopt},
@@ -65,7 +65,7 @@ class ShortcutsTest : public ::testing::Test {
   }
 
   void open_main(bool visible) {
-    shell::WindowSpec spec;
+    ports::WindowSpec spec;
     spec.label = labels::kMain;
     spec.visible = visible;
     shell.windows.create(spec);
@@ -79,15 +79,15 @@ class ShortcutsTest : public ::testing::Test {
 TEST_F(ShortcutsTest, HandlerFirstThenBothShortcutsInOrder) {
   start();
   EXPECT_EQ(shell.shortcuts.handlers_installed, 1);
-  EXPECT_EQ(shell.shortcuts.registered, (std::vector<shell::Shortcut>{kCtrlAltM, kCtrlAltV}));
+  EXPECT_EQ(shell.shortcuts.registered, (std::vector<ports::Shortcut>{kCtrlAltM, kCtrlAltV}));
 }
 
 TEST_F(ShortcutsTest, ARefusedShortcutDoesNotStopTheOther) {
   shell.shortcuts.held_elsewhere = {kCtrlAltM};
   open_main(false);
   start();
-  EXPECT_EQ(shell.shortcuts.attempted, (std::vector<shell::Shortcut>{kCtrlAltM, kCtrlAltV}));
-  EXPECT_EQ(shell.shortcuts.registered, std::vector<shell::Shortcut>{kCtrlAltV});
+  EXPECT_EQ(shell.shortcuts.attempted, (std::vector<ports::Shortcut>{kCtrlAltM, kCtrlAltV}));
+  EXPECT_EQ(shell.shortcuts.registered, std::vector<ports::Shortcut>{kCtrlAltV});
   EXPECT_TRUE(shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed));
   EXPECT_TRUE(shell.windows.window(labels::kMain)->visible);
 }
@@ -96,7 +96,7 @@ enum class MainWindow { Absent, Visible, Hidden, QueryFails };
 
 struct HandlerCase {
   const char* name;
-  shell::Shortcut shortcut;
+  ports::Shortcut shortcut;
   KeyState state;
   MainWindow main;
   std::vector<std::string> window_log;

@@ -5,15 +5,15 @@
 
 #include "barra/thumb_bar.h"
 #include "barra/thumb_icons.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "media/media_state.h"
 #include "unit/lib/app_fixture.h"
 
 namespace ardesia::barra {
 namespace {
 
-using shell::ThumbButton;
-using shell::ThumbIcon;
+using ports::ThumbButton;
+using ports::ThumbIcon;
 
 const std::vector<ThumbButton> kNotPlaying = {
     {1, ThumbIcon::Bell, u"Notifiche"},
@@ -34,11 +34,11 @@ TEST(ThumbButtons, TableFollowsThePlayState) {
 // The main window exists; setup_thumb_bar runs when a test says so.
 struct ThumbBarFixture : testing::AppFixture {
   ThumbBarFixture() {
-    shell::WindowSpec spec;
+    ports::WindowSpec spec;
     spec.label = labels::kMain;
     shell.windows.create(spec);
   }
-  shell::ThumbBarEvents& events() { return shell.taskbar.thumb_bar->events; }
+  ports::ThumbBarEvents& events() { return shell.taskbar.thumb_bar->events; }
   // The site's player reports; its play state reaches the toolbar on the UI thread.
   void site_reports(bool playing) {
     media::StatoMusica stato;

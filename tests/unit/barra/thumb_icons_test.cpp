@@ -8,32 +8,32 @@
 namespace ardesia::barra {
 namespace {
 
-int alpha(const shell::Image& image, int column, int row) {
+int alpha(const ports::Image& image, int column, int row) {
   return image.rgba[static_cast<std::size_t>((row * image.width + column) * 4 + 3)];
 }
 
-const char* name_of(shell::ThumbIcon icon) {
+const char* name_of(ports::ThumbIcon icon) {
   switch (icon) {
-    case shell::ThumbIcon::Bell:
+    case ports::ThumbIcon::Bell:
       return "bell";
-    case shell::ThumbIcon::Play:
+    case ports::ThumbIcon::Play:
       return "play";
-    case shell::ThumbIcon::Pause:
+    case ports::ThumbIcon::Pause:
       return "pause";
-    case shell::ThumbIcon::MiniPlayer:
+    case ports::ThumbIcon::MiniPlayer:
       return "mini player";
   }
   return "?";
 }
 
-constexpr shell::ThumbIcon kAll[] = {shell::ThumbIcon::Bell, shell::ThumbIcon::Play,
-                                     shell::ThumbIcon::Pause, shell::ThumbIcon::MiniPlayer};
+constexpr ports::ThumbIcon kAll[] = {ports::ThumbIcon::Bell, ports::ThumbIcon::Play,
+                                     ports::ThumbIcon::Pause, ports::ThumbIcon::MiniPlayer};
 
 // White everywhere: only the alpha channel carries the shape.
 TEST(ThumbIcons, AreWhite32By32Pictures) {
-  for (const shell::ThumbIcon icon : kAll) {
+  for (const ports::ThumbIcon icon : kAll) {
     SCOPED_TRACE(name_of(icon));
-    const shell::Image image = thumb_icon(icon);
+    const ports::Image image = thumb_icon(icon);
     ASSERT_EQ(image.width, 32);
     ASSERT_EQ(image.height, 32);
     ASSERT_EQ(image.rgba.size(), 32u * 32u * 4u);
@@ -49,44 +49,44 @@ TEST(ThumbIcons, AreWhite32By32Pictures) {
 // 16 sample points falls inside (alpha = covered x 255 >> 4).
 TEST(ThumbIcons, ReferencePixels) {
   struct Case {
-    shell::ThumbIcon icon;
+    ports::ThumbIcon icon;
     int column, row;
     int alpha;
   };
   const std::vector<Case> cases = {
-      {shell::ThumbIcon::Bell, 0, 0, 0},
-      {shell::ThumbIcon::Bell, 16, 5, 255},    // the knob on top
-      {shell::ThumbIcon::Bell, 16, 10, 255},   // the dome
-      {shell::ThumbIcon::Bell, 5, 21, 255},    // the rim, 11 wide each side
-      {shell::ThumbIcon::Bell, 4, 21, 0},      // just beyond the rim
-      {shell::ThumbIcon::Bell, 16, 25, 255},   // the clapper
-      {shell::ThumbIcon::Bell, 16, 27, 127},   // its lower edge: 8 of 16
-      {shell::ThumbIcon::Bell, 16, 28, 0},
-      {shell::ThumbIcon::Play, 12, 16, 255},
-      {shell::ThumbIcon::Play, 9, 16, 0},      // left of the triangle
-      {shell::ThumbIcon::Play, 24, 16, 79},    // the tip: 5 of 16
-      {shell::ThumbIcon::Play, 10, 7, 191},    // the upper slant: 12 of 16
-      {shell::ThumbIcon::Play, 20, 3, 0},
-      {shell::ThumbIcon::Pause, 9, 8, 255},
-      {shell::ThumbIcon::Pause, 8, 8, 0},
-      {shell::ThumbIcon::Pause, 13, 24, 255},
-      {shell::ThumbIcon::Pause, 13, 25, 0},
-      {shell::ThumbIcon::Pause, 14, 10, 0},    // the gap between the bars
-      {shell::ThumbIcon::Pause, 16, 16, 0},
-      {shell::ThumbIcon::Pause, 18, 8, 255},
-      {shell::ThumbIcon::Pause, 22, 24, 255},
-      {shell::ThumbIcon::Pause, 23, 12, 0},
-      {shell::ThumbIcon::MiniPlayer, 4, 6, 255},   // the frame's corner
-      {shell::ThumbIcon::MiniPlayer, 5, 7, 255},
-      {shell::ThumbIcon::MiniPlayer, 6, 8, 0},     // inside the frame
-      {shell::ThumbIcon::MiniPlayer, 26, 8, 255},
-      {shell::ThumbIcon::MiniPlayer, 27, 25, 255},
-      {shell::ThumbIcon::MiniPlayer, 28, 25, 0},
-      {shell::ThumbIcon::MiniPlayer, 10, 24, 255},  // the bottom bar
-      {shell::ThumbIcon::MiniPlayer, 15, 15, 255},  // the small window
-      {shell::ThumbIcon::MiniPlayer, 14, 15, 0},
-      {shell::ThumbIcon::MiniPlayer, 24, 20, 127},  // its right edge: 8 of 16
-      {shell::ThumbIcon::MiniPlayer, 24, 21, 63},   // its corner: 4 of 16
+      {ports::ThumbIcon::Bell, 0, 0, 0},
+      {ports::ThumbIcon::Bell, 16, 5, 255},    // the knob on top
+      {ports::ThumbIcon::Bell, 16, 10, 255},   // the dome
+      {ports::ThumbIcon::Bell, 5, 21, 255},    // the rim, 11 wide each side
+      {ports::ThumbIcon::Bell, 4, 21, 0},      // just beyond the rim
+      {ports::ThumbIcon::Bell, 16, 25, 255},   // the clapper
+      {ports::ThumbIcon::Bell, 16, 27, 127},   // its lower edge: 8 of 16
+      {ports::ThumbIcon::Bell, 16, 28, 0},
+      {ports::ThumbIcon::Play, 12, 16, 255},
+      {ports::ThumbIcon::Play, 9, 16, 0},      // left of the triangle
+      {ports::ThumbIcon::Play, 24, 16, 79},    // the tip: 5 of 16
+      {ports::ThumbIcon::Play, 10, 7, 191},    // the upper slant: 12 of 16
+      {ports::ThumbIcon::Play, 20, 3, 0},
+      {ports::ThumbIcon::Pause, 9, 8, 255},
+      {ports::ThumbIcon::Pause, 8, 8, 0},
+      {ports::ThumbIcon::Pause, 13, 24, 255},
+      {ports::ThumbIcon::Pause, 13, 25, 0},
+      {ports::ThumbIcon::Pause, 14, 10, 0},    // the gap between the bars
+      {ports::ThumbIcon::Pause, 16, 16, 0},
+      {ports::ThumbIcon::Pause, 18, 8, 255},
+      {ports::ThumbIcon::Pause, 22, 24, 255},
+      {ports::ThumbIcon::Pause, 23, 12, 0},
+      {ports::ThumbIcon::MiniPlayer, 4, 6, 255},   // the frame's corner
+      {ports::ThumbIcon::MiniPlayer, 5, 7, 255},
+      {ports::ThumbIcon::MiniPlayer, 6, 8, 0},     // inside the frame
+      {ports::ThumbIcon::MiniPlayer, 26, 8, 255},
+      {ports::ThumbIcon::MiniPlayer, 27, 25, 255},
+      {ports::ThumbIcon::MiniPlayer, 28, 25, 0},
+      {ports::ThumbIcon::MiniPlayer, 10, 24, 255},  // the bottom bar
+      {ports::ThumbIcon::MiniPlayer, 15, 15, 255},  // the small window
+      {ports::ThumbIcon::MiniPlayer, 14, 15, 0},
+      {ports::ThumbIcon::MiniPlayer, 24, 20, 127},  // its right edge: 8 of 16
+      {ports::ThumbIcon::MiniPlayer, 24, 21, 63},   // its corner: 4 of 16
   };
   for (const Case& c : cases) {
     EXPECT_EQ(alpha(thumb_icon(c.icon), c.column, c.row), c.alpha)
@@ -95,7 +95,7 @@ TEST(ThumbIcons, ReferencePixels) {
 }
 
 TEST(ThumbIcons, AllFourInToolbarOrder) {
-  const shell::ThumbIcons icons = thumb_icons();
+  const ports::ThumbIcons icons = thumb_icons();
   for (std::size_t at = 0; at < std::size(kAll); ++at) {
     EXPECT_EQ(icons[at], thumb_icon(kAll[at])) << name_of(kAll[at]);
   }

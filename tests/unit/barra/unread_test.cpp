@@ -4,7 +4,7 @@
 
 #include "barra/badge_image.h"
 #include "lib/commands.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"
 #include "unit/menu/menu_fixture.h"
@@ -132,7 +132,7 @@ TEST(Attention, WhenTheMainWindowIsNotInFront) {
 TEST(TrayBlink, FiveBlinksThenTheNormalIcon) {
   UnreadFixture f;
   f.set_unread(3);
-  const shell::Image badge = barra::badge_image(3);
+  const ports::Image badge = barra::badge_image(3);
   std::vector<bool> badge_shown;
   for (int step = 0; step < 10; ++step) {
     const auto& image = f.shell.tray.icon(menu::kTrayId)->image;

@@ -5,7 +5,7 @@
 #include "lib/app_files.h"
 #include "lib/commands.h"
 #include "lib/crash_record.h"
-#include "lib/target_system.h"
+#include "base/target_system.h"
 #include "unit/lib/app_fixture.h"
 
 namespace ardesia {

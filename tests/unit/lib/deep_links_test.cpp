@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lib/app.h"
-#include "lib/labels.h"
-#include "lib/url.h"
+#include "base/labels.h"
+#include "base/url.h"
 #include "unit/lib/app_fixture.h"
 
 namespace ardesia::testing {
@@ -19,7 +19,7 @@ constexpr const char* kToggleScript =
 // A fresh app on the fake desktop with its main window open.
 struct Desk {
   Desk() {
-    shell::WindowSpec main;
+    ports::WindowSpec main;
     main.label = labels::kMain;
     shell.windows.create(main);
     shell.windows.clear_log();

@@ -143,7 +143,7 @@ TEST(Dispatch, ArgumentsThatAreNotAnObjectAreABadCall) {
 // commits: the document still running is refused, whatever its address.
 TEST(Dispatch, CallsWaitForALoadTheAppStartedToCommit) {
   testing::AppFixture f;
-  shell::WindowSpec main_window;
+  ports::WindowSpec main_window;
   main_window.label = "main";
   ASSERT_TRUE(f.shell.windows.create(main_window));
   const Caller old_page{"main", "https://www.ardesia.example/vecchia"};

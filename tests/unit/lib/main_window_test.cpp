@@ -30,9 +30,9 @@ TEST(MainWindowSpec, AttributesAndScripts) {
   EXPECT_EQ(spec.url, "index.html?p=/forum/x");
   EXPECT_TRUE(spec.local);
   EXPECT_EQ(spec.title, "Ardesia");
-  EXPECT_EQ(spec.inner_size, (shell::Size{1280, 820}));
-  EXPECT_EQ(spec.min_inner_size, (shell::Size{900, 600}));
-  EXPECT_EQ(spec.background, (shell::Rgba{14, 9, 6, 255}));
+  EXPECT_EQ(spec.inner_size, (ports::Size{1280, 820}));
+  EXPECT_EQ(spec.min_inner_size, (ports::Size{900, 600}));
+  EXPECT_EQ(spec.background, (ports::Rgba{14, 9, 6, 255}));
   EXPECT_FALSE(spec.visible);
   // Started hidden, it is still shown when it was left shown (or never saved).
   EXPECT_TRUE(spec.restore_visibility);
@@ -73,21 +73,21 @@ TEST_F(MainWindowFixture, BringForwardMovesAWindowLeftOffScreenBack) {
   bring_main_forward(*app);
   EXPECT_THAT(shell.windows.log(),
               ElementsAre("unminimize:main", "show:main", "move:main", "focus:main"));
-  EXPECT_EQ(shell.windows.window("main")->outer, (shell::Rect{640, 220, 1280, 820}));
+  EXPECT_EQ(shell.windows.window("main")->outer, (ports::Rect{640, 220, 1280, 820}));
 }
 
 TEST_F(MainWindowFixture, CloseHidesIntoRestAndNoticeFlagFlipsOnce) {
-  EXPECT_TRUE(on_window_event(*app, {"main", shell::WindowEventKind::CloseRequested}));
+  EXPECT_TRUE(on_window_event(*app, {"main", ports::WindowEventKind::CloseRequested}));
   EXPECT_FALSE(*shell.windows.is_visible("main"));
   EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(true)"));
   EXPECT_TRUE(app->main_window.close_notice_shown.load());
   // Other windows' closes are theirs to take.
-  EXPECT_FALSE(on_window_event(*app, {"lettore", shell::WindowEventKind::CloseRequested}));
+  EXPECT_FALSE(on_window_event(*app, {"lettore", ports::WindowEventKind::CloseRequested}));
 }
 
 TEST_F(MainWindowFixture, FocusLeavesRestMode) {
-  on_window_event(*app, {"main", shell::WindowEventKind::FocusGained});
-  on_window_event(*app, {"main", shell::WindowEventKind::FocusLost});
+  on_window_event(*app, {"main", ports::WindowEventKind::FocusGained});
+  on_window_event(*app, {"main", ports::WindowEventKind::FocusLost});
   EXPECT_THAT(main_scripts(), ElementsAre("window.__arAppRest && window.__arAppRest(false)"));
 }
 

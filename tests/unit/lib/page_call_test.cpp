@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Garbage is not "no arguments": a toggle like `schermo_intero` must not run on it.
 TEST(PageCall, ArgumentsThatAreNotJsonRejectEvenACommandWithOptionalArguments) {
   testing::AppFixture f;
-  shell::WindowSpec main_window;
+  ports::WindowSpec main_window;
   main_window.label = "main";
   ASSERT_TRUE(f.shell.windows.create(main_window));
   for (const char* garbage : {"{not json", "on=1", "null", "true"}) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/setup.h"
 #include "menu/tray_icon.h"
 #include "unit/lib/app_fixture.h"

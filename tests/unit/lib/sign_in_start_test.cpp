@@ -14,7 +14,7 @@
 namespace ardesia::testing {
 namespace {
 
-using shell::StartupTaskState;
+using ports::StartupTaskState;
 
 // The tray refresh is visible as the tooltip being rewritten.
 struct SignInDesk {

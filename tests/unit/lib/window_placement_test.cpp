@@ -9,8 +9,8 @@
 namespace ardesia {
 namespace {
 
-using shell::Rect;
-using shell::Size;
+using ports::Rect;
+using ports::Size;
 
 // The primary screen with a panel at the bottom, and a second one to its right.
 const Rect kPrimary{0, 0, 1920, 1040};

@@ -29,7 +29,7 @@ class DesktopMediaControlsTest : public MediaTest {
   }
   std::size_t toggles() { return shell.webviews.scripts_in(labels::kMain).size(); }
 
-  const shell::MediaControlRequests& desktop() const { return shell.media_controls.requests; }
+  const ports::MediaControlRequests& desktop() const { return shell.media_controls.requests; }
 };
 
 TEST_F(DesktopMediaControlsTest, ChangesReachTheDesktopThroughTheUiThread) {
@@ -42,7 +42,7 @@ TEST_F(DesktopMediaControlsTest, ChangesReachTheDesktopThroughTheUiThread) {
             {"duration", 200}});
   EXPECT_TRUE(shell.media_controls.shown.empty());
   shell.ui.run_all();
-  const std::vector<shell::MediaTrack> expected{
+  const std::vector<ports::MediaTrack> expected{
       {"Brano", "Autore", "https://cdn.example/c.png", true, 200.0}};
   EXPECT_EQ(shell.media_controls.shown, expected);
 }
@@ -51,16 +51,16 @@ TEST_F(DesktopMediaControlsTest, PlayAndPauseToggleOnlyWhenTheSiteIsElsewhere) {
   struct Case {
     const char* name;
     bool site_playing;
-    const std::function<void()> shell::MediaControlRequests::*request;
+    const std::function<void()> ports::MediaControlRequests::*request;
     std::size_t toggles;
   };
   const Case cases[] = {
-      {"play-pause while playing", true, &shell::MediaControlRequests::play_pause, 1},
-      {"play-pause while paused", false, &shell::MediaControlRequests::play_pause, 1},
-      {"play while paused", false, &shell::MediaControlRequests::play, 1},
-      {"play while playing", true, &shell::MediaControlRequests::play, 0},
-      {"pause while playing", true, &shell::MediaControlRequests::pause, 1},
-      {"pause while paused", false, &shell::MediaControlRequests::pause, 0},
+      {"play-pause while playing", true, &ports::MediaControlRequests::play_pause, 1},
+      {"play-pause while paused", false, &ports::MediaControlRequests::play_pause, 1},
+      {"play while paused", false, &ports::MediaControlRequests::play, 1},
+      {"play while playing", true, &ports::MediaControlRequests::play, 0},
+      {"pause while playing", true, &ports::MediaControlRequests::pause, 1},
+      {"pause while paused", false, &ports::MediaControlRequests::pause, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,27 +11,27 @@ namespace ardesia::testing {
 namespace {
 
 TEST(LettoreWindow, BuiltWithTheMiniPlayerAttributes) {
-  const shell::WindowSpec spec = media::lettore_window_spec();
+  const ports::WindowSpec spec = media::lettore_window_spec();
   EXPECT_EQ(spec.label, "lettore");
   EXPECT_EQ(spec.url, "lettore.html");
   EXPECT_TRUE(spec.local);
   EXPECT_EQ(spec.title, "Ardesia · lettore");
-  EXPECT_EQ(spec.inner_size, (shell::Size{400, 150}));
+  EXPECT_EQ(spec.inner_size, (ports::Size{400, 150}));
   EXPECT_FALSE(spec.resizable);
   EXPECT_FALSE(spec.decorations);
   EXPECT_TRUE(spec.always_on_top);
   EXPECT_TRUE(spec.skip_taskbar);
   EXPECT_FALSE(spec.visible);
   EXPECT_FALSE(spec.restore_visibility);
-  EXPECT_EQ(spec.background, (shell::Rgba{22, 13, 8, 255}));
+  EXPECT_EQ(spec.background, (ports::Rgba{22, 13, 8, 255}));
   EXPECT_EQ(spec.browser_args, kBrowserArguments);
 }
 
 struct CornerCase {
   const char* name;
-  shell::Rect work_area;
-  shell::Rect outer;
-  shell::Point expected;
+  ports::Rect work_area;
+  ports::Rect outer;
+  ports::Point expected;
 };
 
 const CornerCase kCorners[] = {
@@ -54,7 +54,7 @@ class LettoreTest : public MediaTest {
   Json open() { return call(&commands::apri_lettore, "apri_lettore", Json::object()); }
   Json close() { return call(&commands::lettore_chiudi, "lettore_chiudi", Json::object()); }
   // 1920×1040 work area, fake windows are 800×600 outside.
-  static constexpr shell::Point kCorner{1920 - 800 - 16, 1040 - 600 - 16};
+  static constexpr ports::Point kCorner{1920 - 800 - 16, 1040 - 600 - 16};
 };
 
 TEST_F(LettoreTest, OpenReturnsAtOnceThenBuildsPlacesAndShows) {
@@ -64,7 +64,7 @@ TEST_F(LettoreTest, OpenReturnsAtOnceThenBuildsPlacesAndShows) {
   shell.ui.run_all();
   ASSERT_NE(lettore(), nullptr);
   EXPECT_EQ(lettore()->spec.title, "Ardesia · lettore");
-  EXPECT_EQ((shell::Point{lettore()->outer.x, lettore()->outer.y}), kCorner);
+  EXPECT_EQ((ports::Point{lettore()->outer.x, lettore()->outer.y}), kCorner);
   EXPECT_TRUE(lettore()->visible);
   EXPECT_EQ(shell.windows.log(),
             (std::vector<std::string>{"create:lettore", "move:lettore", "show:lettore"}));
@@ -98,7 +98,7 @@ TEST_F(LettoreTest, TwoQuickOpensMakeOneWindow) {
 
 TEST_F(LettoreTest, ABuildThatLosesTheRaceTouchesNothing) {
   open();
-  shell::WindowSpec other;
+  ports::WindowSpec other;
   other.label = labels::kLettore;
   other.visible = false;
   shell.windows.create(other);
@@ -135,7 +135,7 @@ TEST_F(LettoreTest, ClosedAndReopenedItIsBackInTheCorner) {
   open();
   shell.ui.run_all();
   ASSERT_NE(lettore(), nullptr);
-  EXPECT_EQ((shell::Point{lettore()->outer.x, lettore()->outer.y}), kCorner);
+  EXPECT_EQ((ports::Point{lettore()->outer.x, lettore()->outer.y}), kCorner);
 }
 
 TEST_F(LettoreTest, CloseWithoutWindowIsHarmless) {

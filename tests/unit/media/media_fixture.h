@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "lib/command_args.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "unit/lib/app_fixture.h"
 
 namespace ardesia::testing {
@@ -18,7 +18,7 @@ class MediaTest : public ::testing::Test {
   }
 
   void open_window(const char* label) {
-    shell::WindowSpec spec;
+    ports::WindowSpec spec;
     spec.label = label;
     shell.windows.create(spec);
   }

@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
   return out << "closed at " << o.closed_at << " (" << o.reason << ")";
 }
 
-constexpr shell::Rect kTaskbar{0, 1040, 1920, 40};
+constexpr ports::Rect kTaskbar{0, 1040, 1920, 40};
 
 // Opens the menu at the bottom right (1606,610 304x420), then plays the polls
 // 50 ms apart.
@@ -52,9 +52,9 @@ Outcome play(const std::vector<Poll>& polls, std::array<bool, 3> held_at_open = 
     const Poll& poll = polls[i];
     f.shell.desktop.buttons = poll.buttons;
     f.shell.desktop.cursor = poll.cursor_unreadable ? std::nullopt
-                             : poll.inside          ? std::optional<shell::Point>({1700, 800})
-                                                    : std::optional<shell::Point>({500, 500});
-    shell::Rect taskbar = kTaskbar;
+                             : poll.inside          ? std::optional<ports::Point>({1700, 800})
+                                                    : std::optional<ports::Point>({500, 500});
+    ports::Rect taskbar = kTaskbar;
     taskbar.y += poll.taskbar_shift;
     f.shell.desktop.taskbars = {{4242, taskbar}};
     f.shell.clock.advance(menu::kWatchPollMs);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lib/commands.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "menu/menu_log.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"
@@ -17,16 +17,16 @@ namespace ardesia::testing {
 
 inline const Caller kMenuPage{"menu", "ardesia-app://avvio/menu.html"};
 
-inline shell::WindowSpec hidden_window(const std::string& label) {
-  shell::WindowSpec spec;
+inline ports::WindowSpec hidden_window(const std::string& label) {
+  ports::WindowSpec spec;
   spec.label = label;
   spec.visible = false;
   return spec;
 }
 
-inline shell::TrayEvent click(shell::MouseButton button, double x = 1900, double y = 1060,
-                              shell::ButtonState state = shell::ButtonState::Up) {
-  return {shell::TrayEventKind::Click, button, state, x, y};
+inline ports::TrayEvent click(ports::MouseButton button, double x = 1900, double y = 1060,
+                              ports::ButtonState state = ports::ButtonState::Up) {
+  return {ports::TrayEventKind::Click, button, state, x, y};
 }
 
 // An app with its tray icon and a hidden main window on one 1920x1080 monitor
@@ -47,9 +47,9 @@ struct MenuFixture : AppFixture {
     menu_window()->outer = {0, 0, menu::kMenuWidth, menu::kMenuInitialHeight};
   }
 
-  void tray(const shell::TrayEvent& event) { shell.tray.send(menu::kTrayId, event); }
+  void tray(const ports::TrayEvent& event) { shell.tray.send(menu::kTrayId, event); }
   void right_click(double x = 1900, double y = 1060) {
-    tray(click(shell::MouseButton::Right, x, y));
+    tray(click(ports::MouseButton::Right, x, y));
   }
 
   CommandOutcome menu_command(const std::string& name, const Json& args = Json::object()) {

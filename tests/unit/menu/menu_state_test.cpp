@@ -60,7 +60,7 @@ TEST(MenuStato, ReadsEveryOwnerAtTheMomentOfTheCall) {
   f.app->barra.unread.store(99);
   f.app->updates.store_update.store(true);
   f.shell.package_identity.name = "Ardesia_8wekyb3d8bbwe";
-  f.shell.startup_task.current = shell::StartupTaskState::EnabledByPolicy;
+  f.shell.startup_task.current = ports::StartupTaskState::EnabledByPolicy;
 
   const Json actual = stato(f);
   EXPECT_EQ(actual["nonLette"], 99);

@@ -28,11 +28,11 @@ TEST(MenuPlacement, PositionTable) {
   struct Case {
     const char* name;
     double x, y;
-    shell::Size outer;
-    shell::Rect work_area;
-    shell::Point expected;
+    ports::Size outer;
+    ports::Rect work_area;
+    ports::Point expected;
   };
-  const shell::Rect bottom_bar{0, 0, 1920, 1040};
+  const ports::Rect bottom_bar{0, 0, 1920, 1040};
   const std::vector<Case> cases = {
       {"far right of a bottom taskbar", 1900, 1060, {304, 420}, bottom_bar, {1606, 610}},
       {"fractional click", 1843.9, 1060.7, {304, 420}, bottom_bar, {1563, 610}},
@@ -62,15 +62,15 @@ TEST(MenuPlacement, PositionTable) {
   }
 }
 
-shell::Monitor monitor(shell::Rect bounds, double scale = 1.0) {
+ports::Monitor monitor(ports::Rect bounds, double scale = 1.0) {
   return {bounds, {bounds.x, bounds.y, bounds.width, bounds.height - 40}, scale};
 }
 
 TEST(MenuPlacement, MonitorChoice) {
   testing::FakeScreens screens;
-  const shell::Monitor left = monitor({-2560, 0, 2560, 1440}, 1.5);
-  const shell::Monitor main = monitor({0, 0, 1920, 1080});
-  const shell::Monitor at_point = monitor({5000, 0, 800, 600});
+  const ports::Monitor left = monitor({-2560, 0, 2560, 1440}, 1.5);
+  const ports::Monitor main = monitor({0, 0, 1920, 1080});
+  const ports::Monitor at_point = monitor({5000, 0, 800, 600});
   screens.monitors_list = {main, left};
 
   EXPECT_EQ(menu::monitor_for_click(screens, -1, 1400)->bounds, left.bounds);
@@ -96,7 +96,7 @@ TEST(MenuPlacement, PlacesOnTheClickedMonitorInPhysicalPixels) {
   f.app->quick_menu.set_click({-30, 1430});
   menu::place_quick_menu(*f.app);
   // Right edge 24 px right of the click is past the work area: kept 10 px in.
-  EXPECT_EQ(f.menu_window()->outer, (shell::Rect{-314, 970, 304, 420}));
+  EXPECT_EQ(f.menu_window()->outer, (ports::Rect{-314, 970, 304, 420}));
 }
 
 TEST(MenuPlacement, StaysPutWithoutMonitorOrSize) {
@@ -111,7 +111,7 @@ TEST(MenuPlacement, StaysPutWithoutMonitorOrSize) {
   f.shell.windows.fail_queries = true;
   menu::place_quick_menu(*f.app);
   EXPECT_EQ(f.count_in_log("move:menu"), 0);
-  EXPECT_EQ(f.menu_window()->outer, (shell::Rect{7, 8, 304, 420}));
+  EXPECT_EQ(f.menu_window()->outer, (ports::Rect{7, 8, 304, 420}));
 }
 
 }  // namespace

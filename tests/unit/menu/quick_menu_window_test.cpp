@@ -9,12 +9,12 @@ namespace {
 using testing::MenuFixture;
 
 TEST(QuickMenuWindow, Attributes) {
-  const shell::WindowSpec spec = menu::quick_menu_spec();
+  const ports::WindowSpec spec = menu::quick_menu_spec();
   EXPECT_EQ(spec.label, "menu");
   EXPECT_TRUE(spec.local);
   EXPECT_EQ(spec.url, "menu.html");
   EXPECT_EQ(spec.title, "Ardesia · menu");
-  EXPECT_EQ(spec.inner_size, (shell::Size{304, 420}));
+  EXPECT_EQ(spec.inner_size, (ports::Size{304, 420}));
   EXPECT_FALSE(spec.resizable);
   EXPECT_FALSE(spec.visible);
   EXPECT_FALSE(spec.restore_visibility);
@@ -49,9 +49,9 @@ TEST(QuickMenuWindow, PrecreationLeavesAWindowBuiltOnDemandAlone) {
 TEST(QuickMenuWindow, ShowRecordsTheOpeningAndLogsIt) {
   MenuFixture f;
   f.create_menu();
-  f.shell.desktop.taskbars = {{65602, shell::Rect{0, 1040, 1920, 40}},
+  f.shell.desktop.taskbars = {{65602, ports::Rect{0, 1040, 1920, 40}},
                               {-7, std::nullopt},  // unreadable: left out
-                              {2299, shell::Rect{-1920, 1040, 1920, 40}}};
+                              {2299, ports::Rect{-1920, 1040, 1920, 40}}};
   f.app->quick_menu.set_click({1843.5, 1060});
   const std::uint64_t generation = f.app->quick_menu.generation.load();
 
@@ -106,7 +106,7 @@ TEST(QuickMenuFocus, LossWithinSixHundredMillisecondsIsIgnored) {
     f.create_menu();
     f.right_click();
     f.shell.clock.advance(delay);
-    on_window_event(*f.app, {labels::kMenu, shell::WindowEventKind::FocusLost});
+    on_window_event(*f.app, {labels::kMenu, ports::WindowEventKind::FocusLost});
     EXPECT_EQ(f.menu_visible(), !closes) << delay;
   }
 }
@@ -116,8 +116,8 @@ TEST(QuickMenuFocus, OtherEventsAndWindowsDoNotClose) {
   f.create_menu();
   f.right_click();
   f.shell.clock.advance(5000);
-  on_window_event(*f.app, {labels::kMain, shell::WindowEventKind::FocusLost});
-  on_window_event(*f.app, {labels::kMenu, shell::WindowEventKind::FocusGained});
+  on_window_event(*f.app, {labels::kMain, ports::WindowEventKind::FocusLost});
+  on_window_event(*f.app, {labels::kMenu, ports::WindowEventKind::FocusGained});
   EXPECT_TRUE(f.menu_visible());
 }
 
@@ -127,7 +127,7 @@ TEST(QuickMenuFocus, AWindowShownByOthersClosesAtItsFirstFocusLoss) {
   MenuFixture f;
   f.create_menu();
   f.shell.windows.show(labels::kMenu);
-  on_window_event(*f.app, {labels::kMenu, shell::WindowEventKind::FocusLost});
+  on_window_event(*f.app, {labels::kMenu, ports::WindowEventKind::FocusLost});
   EXPECT_FALSE(f.menu_visible());
 }
 
@@ -170,7 +170,7 @@ TEST(MenuMisura, AnOpenMenuStaysAnchoredToTheClick) {
   f.right_click(1700, 1060);
   for (const int height : {300, 520, 410, 520}) {
     f.menu_command("menu_misura", {{"altezza", height}});
-    const shell::Rect outer = f.menu_window()->outer;
+    const ports::Rect outer = f.menu_window()->outer;
     EXPECT_EQ(outer.x + outer.width, 1700 + 24);
     EXPECT_EQ(outer.y + outer.height, 1040 - 10);  // kept inside the work area
   }

@@ -5,7 +5,7 @@
 namespace ardesia {
 namespace {
 
-using shell::MouseButton;
+using ports::MouseButton;
 using testing::MenuFixture;
 
 TEST(TrayTooltip, FollowsTheUnreadCount) {
@@ -61,9 +61,9 @@ TEST(TrayEvents, LeftClickClosesTheMenuAndBringsMainForward) {
 }
 
 TEST(TrayEvents, OnlyButtonReleasesOfLeftAndRightAct) {
-  using shell::ButtonState;
-  using shell::TrayEventKind;
-  const std::vector<shell::TrayEvent> ignored = {
+  using ports::ButtonState;
+  using ports::TrayEventKind;
+  const std::vector<ports::TrayEvent> ignored = {
       {TrayEventKind::Click, MouseButton::Middle, ButtonState::Up, 1900, 1060},
       {TrayEventKind::Click, MouseButton::Left, ButtonState::Down, 1900, 1060},
       {TrayEventKind::Click, MouseButton::Right, ButtonState::Down, 1900, 1060},
@@ -90,7 +90,7 @@ TEST(TrayEvents, RightClickOpensAHiddenMenuNextToTheClick) {
             (std::vector<std::string>{"move:menu", "show:menu", "focus:menu", "foreground:menu"}));
   EXPECT_TRUE(f.menu_visible());
   // 304x420 at the bottom-right corner, 10 px inside the work area.
-  EXPECT_EQ(f.menu_window()->outer, (shell::Rect{1606, 610, 304, 420}));
+  EXPECT_EQ(f.menu_window()->outer, (ports::Rect{1606, 610, 304, 420}));
 }
 
 TEST(TrayEvents, RightClickOnAnOpenMenuClosesItAndTheSameClickCannotReopenIt) {
@@ -140,7 +140,7 @@ TEST(TrayEvents, FirstRightClickBuildsTheMenuAndOpensItOnceMeasured) {
   ASSERT_EQ(f.menu_command("menu_misura", {{"altezza", 380}}).kind, CommandOutcome::Kind::Resolved);
   EXPECT_TRUE(f.menu_visible());
   EXPECT_FALSE(f.app->quick_menu.open_pending.load());
-  EXPECT_EQ(f.menu_window()->outer, (shell::Rect{1606, 650, 304, 380}));
+  EXPECT_EQ(f.menu_window()->outer, (ports::Rect{1606, 650, 304, 380}));
   // The next measurement only re-places it.
   f.shell.windows.clear_log();
   f.menu_command("menu_misura", {{"altezza", 380}});

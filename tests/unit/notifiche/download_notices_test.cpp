@@ -6,7 +6,7 @@ namespace ardesia::notifiche {
 namespace {
 
 TEST(DownloadNotices, SavedFileOffersItsFolder) {
-  const shell::Toast toast =
+  const ports::Toast toast =
       download_saved_toast("it.ardesia.desktop", "foto <1>.jpg", "Scaricati");
   EXPECT_EQ(toast.app_id, "it.ardesia.desktop");
   EXPECT_EQ(toast.title, "Download completato");
@@ -21,7 +21,7 @@ TEST(DownloadNotices, SavedFileOffersItsFolder) {
 
 TEST(DownloadNotices, FailedAndRefusedSaySoWithoutButtons) {
   // [toast, title, body]
-  const std::vector<std::tuple<shell::Toast, std::string, std::string>> cases = {
+  const std::vector<std::tuple<ports::Toast, std::string, std::string>> cases = {
       {download_failed_toast("id", "a.pdf"), "Download non riuscito",
        "«a.pdf» non è arrivato del tutto. Riprova dal sito."},
       {download_refused_toast("id", "a.pdf", "Scaricati"), "Download non salvato",

@@ -8,7 +8,7 @@
 namespace ardesia::notifiche {
 namespace {
 
-using shell::ToastSound;
+using ports::ToastSound;
 
 class NotificationPathTest : public testing::NotificheTest {
  protected:
@@ -18,8 +18,8 @@ class NotificationPathTest : public testing::NotificheTest {
     notification_path(*app, {title, body, "/forum/1", kind, "7"});
   }
   std::size_t toasts() const { return shell.notifications.shown().size(); }
-  shell::Toast last_toast() const { return shell.notifications.shown().back().toast; }
-  bool has_mark_read_button(const shell::Toast& toast) const {
+  ports::Toast last_toast() const { return shell.notifications.shown().back().toast; }
+  bool has_mark_read_button(const ports::Toast& toast) const {
     for (const auto& action : toast.actions) {
       if (action.arguments.starts_with("letta:")) return true;
     }
@@ -93,7 +93,7 @@ TEST_F(NotificationPathTest, SwitchedOffGroupShowsNothingAtAll) {
 
 TEST_F(NotificationPathTest, SwitchedOffGroupDoesNotFlashTheWindow) {
   create_main(false, false);
-  shell.tray.create(menu::kTrayId, "Ardesia", [](const shell::TrayEvent&) {});
+  shell.tray.create(menu::kTrayId, "Ardesia", [](const ports::TrayEvent&) {});
   change("pref:altro");
   notification_path(*app, {"Ardesia", "x", "/", "aggiornamento-store", ""});
   EXPECT_EQ(toasts(), 0u);
@@ -138,7 +138,7 @@ TEST_F(NotificationPathTest, MissingMainWindowStillShowsTheToast) {
 
 TEST_F(NotificationPathTest, TwoQuickNotificationsWhileHiddenFlashTwiceAndBlinkOnce) {
   create_main(false, false);
-  shell.tray.create(menu::kTrayId, "Ardesia", [](const shell::TrayEvent&) {});
+  shell.tray.create(menu::kTrayId, "Ardesia", [](const ports::TrayEvent&) {});
   show("mention");
   show("vote");
   EXPECT_EQ(toasts(), 2u);
@@ -249,7 +249,7 @@ TEST_F(NotificationPathTest, TheTwentySixthToastReleasesTheFirst) {
 
 TEST_F(NotificationPathTest, CloseNoticeShowsOnTheFirstCloseOnly) {
   create_main(true, true);
-  const shell::WindowEvent close{labels::kMain, shell::WindowEventKind::CloseRequested};
+  const ports::WindowEvent close{labels::kMain, ports::WindowEventKind::CloseRequested};
   EXPECT_TRUE(on_window_event(*app, close));
   EXPECT_TRUE(on_window_event(*app, close));
   ASSERT_EQ(toasts(), 1u);
@@ -269,7 +269,7 @@ TEST_F(NotificationPathTest, CloseNoticeShowsOnTheFirstCloseOnly) {
 TEST_F(NotificationPathTest, CloseNoticeFollowsTheOtherNotificationsSwitch) {
   create_main(true, true);
   change("pref:altro");
-  on_window_event(*app, {labels::kMain, shell::WindowEventKind::CloseRequested});
+  on_window_event(*app, {labels::kMain, ports::WindowEventKind::CloseRequested});
   EXPECT_EQ(toasts(), 0u);
 }
 

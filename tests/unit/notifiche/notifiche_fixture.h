@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib/app.h"
-#include "lib/labels.h"
+#include "base/labels.h"
 #include "lib/main_window.h"
 #include "preferenze/preferenze_actions.h"
 #include "unit/lib/app_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/json.h"
+#include "base/json.h"
 
 namespace ardesia::notifiche {
 namespace {

@@ -8,7 +8,7 @@
 namespace ardesia::notifiche {
 namespace {
 
-using shell::ToastSound;
+using ports::ToastSound;
 
 constexpr const char* kOrigin = "https://www.ardesia.example";
 

@@ -5,7 +5,7 @@
 namespace ardesia::notifiche {
 namespace {
 
-using shell::ToastSound;
+using ports::ToastSound;
 
 TEST(ToastContentTest, LaunchPath) {
   const std::pair<const char*, const char*> cases[] = {
@@ -53,7 +53,7 @@ TEST(ToastContentTest, AppIdFollowsThePackageIdentity) {
             "Ardesia.Desktop_8wekyb3d8bbwe!App");
 }
 
-std::vector<std::pair<std::string, std::string>> actions_of(const shell::Toast& toast) {
+std::vector<std::pair<std::string, std::string>> actions_of(const ports::Toast& toast) {
   std::vector<std::pair<std::string, std::string>> actions;
   for (const auto& action : toast.actions) actions.emplace_back(action.content, action.arguments);
   return actions;

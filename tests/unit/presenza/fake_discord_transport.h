@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "lib/json.h"
-#include "shell/discord_transport.h"
+#include "base/json.h"
+#include "ports/discord_transport.h"
 
 namespace ardesia::testing {
 
@@ -23,7 +23,7 @@ struct SentFrame {
 // handshake with a READY dispatch, records every frame written, and can be
 // stopped, made to vanish mid-connection or fed raw bytes. Safe to drive from
 // the presence worker's thread while the test reads it.
-class FakeDiscordTransport final : public shell::DiscordTransport {
+class FakeDiscordTransport final : public ports::DiscordTransport {
  public:
   static constexpr std::int64_t kProcessId = 4242;
 
@@ -71,9 +71,9 @@ class FakeDiscordTransport final : public shell::DiscordTransport {
 
 // Hands a Presenza a transport while the test keeps the fake, which then
 // outlives the handle.
-class ForwardingTransport final : public shell::DiscordTransport {
+class ForwardingTransport final : public ports::DiscordTransport {
  public:
-  explicit ForwardingTransport(shell::DiscordTransport& target) : target_(target) {}
+  explicit ForwardingTransport(ports::DiscordTransport& target) : target_(target) {}
   bool open() override { return target_.open(); }
   void close() override { target_.close(); }
   bool write(std::span<const std::uint8_t> bytes) override { return target_.write(bytes); }
@@ -82,7 +82,7 @@ class ForwardingTransport final : public shell::DiscordTransport {
   std::int64_t process_id() const override { return target_.process_id(); }
 
  private:
-  shell::DiscordTransport& target_;
+  ports::DiscordTransport& target_;
 };
 
 // A frame in Discord's wire form, built independently of the code under test.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "lib/json.h"
+#include "base/json.h"
 #include "platform/windows/launch_arguments_win.h"
 
 int main() {

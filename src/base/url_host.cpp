@@ -1,0 +1,60 @@
+#include "base/url_host.h"
+
+#include <algorithm>
+
+#include "base/url_encoding.h"
+#include "base/url_ip.h"
+
+namespace ardesia::url_parts {
+namespace {
+
+// How the engine writes each ASCII character of a domain, once
+// percent-decoded: kept (letters lower-cased), percent-encoded, or refused
+// (every character not listed, as "%", "/", ":", ";", "[", "^", "~").
+constexpr std::string_view kKeptSymbols = "+-._";
+constexpr std::string_view kEncodedSymbols = " !\"#$&'()*,<=>@`{|}";
+
+bool needs_idna(std::string_view domain) {
+  if (std::any_of(domain.begin(), domain.end(),
+                  [](char c) { return static_cast<unsigned char>(c) > 0x7f; })) {
+    return true;
+  }
+  for (std::size_t start = 0; start <= domain.size();) {
+    const std::size_t dot = std::min(domain.find('.', start), domain.size());
+    if (domain.substr(start, dot - start).starts_with("xn--")) return true;
+    start = dot + 1;
+  }
+  return false;
+}
+
+std::optional<std::string> written_domain(std::string_view decoded) {
+  std::string out;
+  for (const char c : decoded) {
+    if (is_ascii_alpha(c) || is_ascii_digit(c) || kKeptSymbols.find(c) != std::string_view::npos) {
+      out += ascii_lower(c);
+    } else if (kEncodedSymbols.find(c) != std::string_view::npos) {
+      out += percent_escape(static_cast<unsigned char>(c));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_host(std::string_view input) {
+  if (input.starts_with('[')) {
+    if (!input.ends_with(']')) return std::nullopt;
+    return parse_ipv6(percent_decode(input.substr(1, input.size() - 2)));
+  }
+  std::string decoded = percent_decode(input);
+  std::transform(decoded.begin(), decoded.end(), decoded.begin(), ascii_lower);
+  if (decoded.empty() || needs_idna(decoded)) return std::nullopt;
+  const auto domain = written_domain(decoded);
+  if (!domain) return std::nullopt;
+  if (ends_in_a_number(*domain)) return parse_ipv4(*domain);
+  return domain;
+}
+
+}  // namespace ardesia::url_parts
