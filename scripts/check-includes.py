@@ -41,6 +41,7 @@ ALLOWED = {
     "platform/null": CORE | {"platform/null"},
     "platform/linux": CORE | {"platform/linux", "platform/null"},
     "platform/windows": CORE | {"platform/windows", "platform/null"},
+    "platform/win32": CORE | {"platform/win32", "platform/windows", "platform/null"},
     "platform/qt": CORE | {"platform/qt"},
 }
 
