@@ -26,6 +26,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The WebView2 SDK from NuGet, by the .NET SDK's own client: the version
+# pinned in third_party/webview2/webview2.csproj, into build-win/nuget.
+if ! command -v dotnet >/dev/null 2>&1; then
+  echo "setup-windows: the .NET SDK (dotnet) is needed to restore the WebView2 SDK" >&2
+  exit 1
+fi
+mkdir -p build-win
+export DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1
+if ! dotnet restore third_party/webview2/webview2.csproj --packages build-win/nuget \
+       -p:MSBuildProjectExtensionsPath="$PWD/build-win/webview2-restore/" >build-win/restore.log 2>&1; then
+  cat build-win/restore.log >&2
+  echo "setup-windows: restoring the WebView2 SDK from NuGet failed (above)" >&2
+  exit 1
+fi
+
 [ -f "$STAMP" ] && exit 0
 
 # `apt-get source` needs deb-src entries: the system's own suites, as sources.
