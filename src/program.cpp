@@ -15,7 +15,6 @@
 #include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
-#include "base/path_text.h"
 #include "lib/setup.h"
 #include "base/timeline.h"
 #include "notifiche/toast_content.h"
@@ -81,8 +80,7 @@ int ardesia::run_program(int argc, char** argv) {
   ardesia::timeline_mark("desktop ports made");
   const auto app_data = desktop.paths->app_data_dir();
   ardesia::qt::WindowStateStore window_state(
-      app_data ? QString::fromStdString(ardesia::utf8_from_path(*app_data / ".window-state.json"))
-               : QString());
+      app_data ? *app_data / ardesia::kWindowStateFile : std::filesystem::path());
   ardesia::timeline_mark("window state read");
   auto* profile = ardesia::qt::make_web_profile(*desktop.paths, &application);
   ardesia::timeline_mark("web profile made");

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
-#include <optional>
+#include <filesystem>
+
+#include "lib/window_states.h"
 
 class QWidget;
 
 namespace ardesia::qt {
 
-// Size, position, maximized, full screen and visibility of every window,
-// written at orderly exit to ".window-state.json" and applied when a window
-// with the same label is created.
+// The windows' states (lib/window_states.h) applied to Qt windows: read when
+// a window with the label is made, written at orderly exit.
 class WindowStateStore {
  public:
-  explicit WindowStateStore(QString file_path);
+  // An empty path: no states read, none written.
+  explicit WindowStateStore(std::filesystem::path file);
 
   // Applies the saved geometry, kept on the screens there are now; returns
   // whether the saved visibility asks for the window to be shown and focused
@@ -23,8 +24,8 @@ class WindowStateStore {
   void save() const;
 
  private:
-  QString file_path_;
-  QJsonObject states_;
+  std::filesystem::path file_;
+  WindowStates states_;
 };
 
 }  // namespace ardesia::qt
