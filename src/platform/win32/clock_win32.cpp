@@ -8,6 +8,9 @@ namespace {
 
 constexpr UINT kStartTimer = WM_APP + 1;
 
+// Far beyond any wait of the program, and far from overflowing the deadline.
+constexpr std::int64_t kLongestDelayMs = 100LL * 365 * 24 * 3600 * 1000;
+
 // FILETIME counts 100 ns steps from 1601-01-01; the Unix epoch is this many later.
 constexpr std::int64_t kUnixEpochIn100ns = 116'444'736'000'000'000;
 
@@ -39,7 +42,8 @@ ports::TimerId Clock::run_after(std::int64_t delay_ms, std::function<void()> tas
   {
     std::lock_guard lock(mutex_);
     id = next_id_++;
-    timers_.emplace(id, Timer{monotonic_ms() + std::max<std::int64_t>(delay_ms, 0), std::move(task)});
+    timers_.emplace(id, Timer{monotonic_ms() + std::clamp<std::int64_t>(delay_ms, 0, kLongestDelayMs),
+                             std::move(task)});
     // SetTimer works only for the window's own thread: the start is posted
     // there, under the lock so the window cannot go in between.
     if (!window_.valid() || !PostMessageW(window_.get(), kStartTimer, static_cast<WPARAM>(id), 0)) {

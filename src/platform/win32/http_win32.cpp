@@ -1,0 +1,81 @@
+#include "platform/win32/http_win32.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/win32/download_folder_win32.h"
+#include "platform/win32/http_transfer_win32.h"
+
+namespace ardesia::win32 {
+
+// What the workers share with this object, which may go before they end.
+struct Http::Delivery {
+  std::mutex mutex;
+  ports::UiThread* ui = nullptr;  // null once the Http object is gone
+  std::atomic<bool> stop{false};
+};
+
+namespace {
+
+// Runs `task` on the UI thread unless the Http object has gone by then.
+template <typename Delivery>
+void deliver(const std::shared_ptr<Delivery>& delivery, std::function<void()> task) {
+  std::lock_guard lock(delivery->mutex);
+  if (delivery->ui == nullptr) return;
+  delivery->ui->post([delivery, task = std::move(task)] {
+    if (!delivery->stop.load()) task();
+  });
+}
+
+}  // namespace
+
+Http::Http(ports::UiThread& ui, std::string scheme)
+    : scheme_(std::move(scheme)), delivery_(std::make_shared<Delivery>()) {
+  delivery_->ui = &ui;
+}
+
+Http::~Http() {
+  delivery_->stop.store(true);
+  std::lock_guard lock(delivery_->mutex);  // waits for a post under way
+  delivery_->ui = nullptr;
+}
+
+void Http::get(const ports::HttpRequest& request, BodyDone done) {
+  std::thread([delivery = delivery_, scheme = scheme_, request,
+               done = std::move(done)]() mutable {
+    std::string body;
+    const bool ok = run_transfer(
+        request, scheme,
+        [&body](std::string_view chunk) {
+          body.append(chunk);
+          return true;
+        },
+        delivery->stop);
+    deliver(delivery, [done = std::move(done), ok, body = std::move(body)]() mutable {
+      done(ok ? std::optional<std::string>(std::move(body)) : std::nullopt);
+    });
+  }).detach();
+}
+
+void Http::download(const ports::HttpRequest& request, const std::filesystem::path& parent,
+                    const std::string& file_name, FileDone done) {
+  std::thread([delivery = delivery_, scheme = scheme_, request, parent, file_name,
+               done = std::move(done)]() mutable {
+    std::unique_ptr<ports::DownloadedFile> file;
+    if (auto target = DownloadTarget::make(parent, file_name)) {
+      const bool ok = run_transfer(
+          request, scheme, [&target](std::string_view chunk) { return target->write(chunk); },
+          delivery->stop);
+      // A failed transfer's target goes here, with its partial file.
+      if (ok) file = DownloadTarget::finish(std::move(target));
+    }
+    // Shared, as a task must be copyable; a delivery that never runs
+    // removes the file with the task.
+    auto result = std::make_shared<std::unique_ptr<ports::DownloadedFile>>(std::move(file));
+    deliver(delivery, [done = std::move(done), result] { done(std::move(*result)); });
+  }).detach();
+}
+
+}  // namespace ardesia::win32
