@@ -4,9 +4,10 @@ process under Wine (a Unix child of it).
     http_test_server.py PORT_FILE [--tls]
 
 Listens on 127.0.0.1 on a free port and writes "PORT CONTROL_PORT" to
-PORT_FILE; the control port answers /count and /quit over plain HTTP. With
---tls the first port serves HTTPS with a throwaway self-signed certificate,
-which nothing trusts; else both are one. It stops by itself on GET /quit or
+PORT_FILE; the control port answers /count (requests had, or with --tls the
+connections made) and /quit over plain HTTP. With --tls the first port serves
+HTTPS with a throwaway self-signed certificate, which nothing trusts; else
+both are one. It stops by itself on GET /quit or
 after 90 seconds, and keeps none of its starter's files open (ctest waits for
 the test's output pipe to close).
 """
@@ -47,7 +48,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         global requests_seen
-        parts = self.path.strip("/").split("/")
+        parts = self.path.split("?", 1)[0].strip("/").split("/")
         if parts[0] == "count":
             with lock:
                 return self.reply(200, str(requests_seen).encode())
@@ -79,9 +80,8 @@ def redirect(handler, args):  # /redirect/K: K redirects (relative), then "arriv
     handler.reply(302, b"", [("Location", "../redirect/%d" % (left - 1)), ("Content-Length", "0")])
 
 
-def to_scheme(handler, args):  # /to/SCHEME: a redirect to the same server under SCHEME
-    port = handler.server.server_address[1]
-    target = "%s://127.0.0.1:%d/body/3" % (args[0], port)
+def redirect_to(handler, args):  # /redirect-to?URL: one redirect to URL
+    target = handler.path.split("?", 1)[1]
     handler.reply(302, b"", [("Location", target), ("Content-Length", "0")])
 
 
@@ -105,7 +105,7 @@ def quit_server(handler, args):
 
 
 ROUTES = {"body": body, "stream": stream, "status": status, "redirect": redirect,
-          "to": to_scheme, "stall": stall, "accept": accept, "quit": quit_server}
+          "redirect-to": redirect_to, "stall": stall, "accept": accept, "quit": quit_server}
 
 
 def end_after_lifetime():
@@ -115,6 +115,20 @@ def end_after_lifetime():
 
 def serve(server):
     threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+class CountingTlsServer(http.server.ThreadingHTTPServer):
+    """Counts connections before their handshake, which fails for a client
+    that does not trust the certificate."""
+
+    context = None
+
+    def get_request(self):
+        global requests_seen
+        connection, address = self.socket.accept()
+        with lock:
+            requests_seen += 1
+        return self.context.wrap_socket(connection, server_side=True), address
 
 
 def tls_context():
@@ -131,11 +145,12 @@ def tls_context():
 
 def main():
     port_file = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    tls = "--tls" in sys.argv[2:]
+    server = (CountingTlsServer if tls else http.server.ThreadingHTTPServer)(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     control = server
-    if "--tls" in sys.argv[2:]:
-        server.socket = tls_context().wrap_socket(server.socket, server_side=True)
+    if tls:
+        server.context = tls_context()
         control = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         control.daemon_threads = True
         serve(control)

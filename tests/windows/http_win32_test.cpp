@@ -83,7 +83,6 @@ TEST_F(Win32HttpTest, EachBrokenRuleFailsTheRequest) {
       {"no content is a success", "/status/204", 1000, true},
       {"five redirects are followed", "/redirect/5", 1000, true},
       {"a sixth is not", "/redirect/6", 1000, false},
-      {"a redirect to another scheme", "/to/https", 1000, false},
       {"exactly the cap", "/body/1000", 1000, true},
       {"an announced length over the cap", "/body/1001", 1000, false},
       {"a stream over the cap", "/stream/5000", 1000, false},
@@ -94,6 +93,14 @@ TEST_F(Win32HttpTest, EachBrokenRuleFailsTheRequest) {
     EXPECT_EQ(body.has_value(), item.succeeds) << item.what;
   }
   EXPECT_EQ(get(*plain_, request_for(server_.url("/redirect/5"))), "arrivato");
+}
+
+TEST_F(Win32HttpTest, ARedirectToAnotherSchemeIsRefusedBeforeItIsFollowed) {
+  const LocalHttpServer tls(LocalHttpServer::Kind::UntrustedTls);
+  ASSERT_TRUE(tls.started());
+  EXPECT_EQ(get(*plain_, request_for(server_.url("/redirect-to?" + tls.url("/body/3")))),
+            std::nullopt);
+  EXPECT_EQ(tls.requests_seen(), 0);
 }
 
 TEST_F(Win32HttpTest, AStalledBodyFailsTheRequest) {
@@ -126,6 +133,7 @@ TEST_F(Win32HttpTest, AnUntrustedCertificateFailsTheRequest) {
   ASSERT_TRUE(tls.started());
   Http http(loop_);
   EXPECT_EQ(get(http, request_for(tls.url("/body/3"))), std::nullopt);
+  EXPECT_GE(tls.requests_seen().value_or(0), 1);  // it was asked, and refused
 }
 
 TEST_F(Win32HttpTest, DestroyingTheHttpWhileATransferRunsNeverCallsDone) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +32,35 @@ class ProgramAt final : public ports::Paths {
  private:
   std::filesystem::path program_;
 };
+
+// How many times the main thread of this process's child `file_name` is
+// suspended (it is resumed as it was); nullopt when there is no such child.
+std::optional<DWORD> suspend_count_of_child(const std::wstring& file_name) {
+  const platform::UniqueHandle processes(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W process{};
+  process.dwSize = sizeof process;
+  std::optional<DWORD> child;
+  for (BOOL more = Process32FirstW(processes.get(), &process); more && !child;
+       more = Process32NextW(processes.get(), &process)) {
+    if (process.th32ParentProcessID == GetCurrentProcessId() && file_name == process.szExeFile) {
+      child = process.th32ProcessID;
+    }
+  }
+  if (!child) return std::nullopt;
+  const platform::UniqueHandle threads(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 thread{};
+  thread.dwSize = sizeof thread;
+  for (BOOL more = Thread32First(threads.get(), &thread); more;
+       more = Thread32Next(threads.get(), &thread)) {
+    if (thread.th32OwnerProcessID != *child) continue;
+    const platform::UniqueHandle handle(OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID));
+    const DWORD before = SuspendThread(handle.get());
+    if (before == static_cast<DWORD>(-1)) return std::nullopt;
+    ResumeThread(handle.get());
+    return before;
+  }
+  return std::nullopt;
+}
 
 // Ends a loop that would otherwise never end, so the test fails instead of hanging.
 class GiveUpTimer {
@@ -112,9 +145,10 @@ TEST_F(Win32LifecycleTest, TheNewProgramRunsOnlyOnceTheBrowserHasEnded) {
   });
   loop_.post([&] {
     lifecycle.restart();
-    // Started, but held: it has written nothing and this one still runs.
+    // Started, but held, and this one still runs.
     loop_.post([&] {
-      steps_.push_back(std::filesystem::exists(started_with_) ? "partito" : "in attesa");
+      const auto suspended = suspend_count_of_child(program_.filename().wstring());
+      steps_.push_back(suspended.value_or(0) >= 1 ? "in attesa" : "non trattenuto");
       browser_ended();
     });
   });

@@ -20,7 +20,8 @@ class LocalHttpServer {
   bool started() const { return port_ != 0; }
   // "http://127.0.0.1:PORT" + path (or https for the TLS one).
   std::string url(const std::string& path) const;
-  // How many requests the routes have had (this one's own not counted).
+  // How many requests the routes have had (this one's own not counted); for
+  // the TLS server, how many connections were made to it.
   std::optional<int> requests_seen() const;
 
  private:
