@@ -80,7 +80,8 @@ TEST_F(Win32ClockTest, RunAfterFromAnotherThreadFiresOnTheUiThread) {
 }
 
 TEST_F(Win32ClockTest, AWaitLongerThanASystemTimerDoesNotFireEarly) {
-  clock_.run_after(30LL * 24 * 3600 * 1000, [this] { fired_.push_back(1); });  // past USER_TIMER_MAXIMUM
+  clock_.run_after(30LL * 24 * 3600 * 1000,
+                   [this] { fired_.push_back(1); });  // past USER_TIMER_MAXIMUM
   clock_.run_after(std::numeric_limits<std::int64_t>::max(), [this] { fired_.push_back(2); });
   note_after(50, 3);
   ASSERT_TRUE(fired(3));

@@ -153,12 +153,12 @@ TEST_F(Win32HttpTest, DestroyingTheHttpWhileATransferRunsNeverCallsDone) {
 
 class Win32DownloadTest : public Win32HttpTest {
  protected:
-  std::unique_ptr<ports::DownloadedFile> download(const std::string& path,
-                                                  const std::string& name,
+  std::unique_ptr<ports::DownloadedFile> download(const std::string& path, const std::string& name,
                                                   std::uint64_t max_bytes = 1 << 20) {
     std::optional<std::unique_ptr<ports::DownloadedFile>> result;
-    plain_->download(request_for(server_.url(path), max_bytes), parent_.path(), name,
-                     [&](std::unique_ptr<ports::DownloadedFile> file) { result = std::move(file); });
+    plain_->download(
+        request_for(server_.url(path), max_bytes), parent_.path(), name,
+        [&](std::unique_ptr<ports::DownloadedFile> file) { result = std::move(file); });
     EXPECT_TRUE(pump_messages_until([&] { return result.has_value(); }, std::chrono::seconds(30)));
     return result ? std::move(*result) : nullptr;
   }
@@ -187,8 +187,8 @@ TEST_F(Win32DownloadTest, AFailedDownloadLeavesNothingBehind) {
 }
 
 TEST_F(Win32DownloadTest, ANameThatIsNoPlainFileIsRefused) {
-  for (const char* name : {"", ".", "..", "a\\b.exe", "a/b.exe", "c:setup.exe", "setup.exe.",
-                           "CON", "nul.txt", "COM1", "lpt9.exe", "a?b", "setup.exe:stream"}) {
+  for (const char* name : {"", ".", "..", "a\\b.exe", "a/b.exe", "c:setup.exe", "setup.exe.", "CON",
+                           "nul.txt", "COM1", "lpt9.exe", "a?b", "setup.exe:stream"}) {
     EXPECT_EQ(download("/body/3", name), nullptr) << name;
   }
   EXPECT_TRUE(parent_is_empty());

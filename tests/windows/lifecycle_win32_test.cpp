@@ -53,7 +53,8 @@ std::optional<DWORD> suspend_count_of_child(const std::wstring& file_name) {
   for (BOOL more = Thread32First(threads.get(), &thread); more;
        more = Thread32Next(threads.get(), &thread)) {
     if (thread.th32OwnerProcessID != *child) continue;
-    const platform::UniqueHandle handle(OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID));
+    const platform::UniqueHandle handle(
+        OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread.th32ThreadID));
     const DWORD before = SuspendThread(handle.get());
     if (before == static_cast<DWORD>(-1)) return std::nullopt;
     ResumeThread(handle.get());
@@ -125,9 +126,8 @@ TEST_F(Win32LifecycleTest, ExitSavesTheStateThenEndsTheLoopWithTheCode) {
 
 TEST_F(Win32LifecycleTest, ARestartThatCannotStartTheProgramLeavesThisOneRunning) {
   const ProgramAt missing(folder_.path() / L"assente.exe");
-  Lifecycle lifecycle(loop_, clock_, missing, save_state_, [this](std::function<void()>) {
-    steps_.push_back("browser chiuso");
-  });
+  Lifecycle lifecycle(loop_, clock_, missing, save_state_,
+                      [this](std::function<void()>) { steps_.push_back("browser chiuso"); });
   loop_.post([&] {
     lifecycle.restart();
     loop_.post([&] { loop_.quit(9); });  // still running: it ends only here

@@ -86,8 +86,8 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 std::string LocalHttpServer::url(const std::string& path) const {
-  return std::string(kind_ == Kind::Plain ? "http" : "https") + "://127.0.0.1:" +
-         std::to_string(port_) + path;
+  return std::string(kind_ == Kind::Plain ? "http" : "https") +
+         "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 std::optional<int> LocalHttpServer::requests_seen() const {

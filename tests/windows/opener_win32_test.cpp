@@ -28,10 +28,10 @@ TEST(Win32OpenerTest, WebPagesMailAndCallsAreHandedToTheShellAsStrictUrls) {
 TEST(Win32OpenerTest, NothingThatCouldStartAProgramOrOpenAFileIsOpened) {
   Opener opener;
   for (const char* url : {"file:///C:/Windows/System32/calc.exe", "C:\\Windows\\notepad.exe",
-                          "\\\\server\\share\\run.exe", "calc.exe", "notepad", "javascript:alert(1)",
-                          "ms-settings:display", "search-ms:query=x", "shell:startup",
-                          "ardesia://giochi", "ardesia-app://avvio/index.html", "ftp://example.org/",
-                          "data:text/html,<b>x</b>", "/relative/path", ""}) {
+                          "\\\\server\\share\\run.exe", "calc.exe", "notepad",
+                          "javascript:alert(1)", "ms-settings:display", "search-ms:query=x",
+                          "shell:startup", "ardesia://giochi", "ardesia-app://avvio/index.html",
+                          "ftp://example.org/", "data:text/html,<b>x</b>", "/relative/path", ""}) {
     EXPECT_EQ(openable_url(url), std::nullopt) << url;
     EXPECT_FALSE(opener.open_url(url)) << url;
   }

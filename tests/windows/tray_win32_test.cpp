@@ -17,8 +17,7 @@ using ports::TrayEvent;
 using ports::TrayEventKind;
 
 bool operator_equal(const TrayEvent& a, const TrayEvent& b) {
-  return a.kind == b.kind && a.button == b.button && a.state == b.state && a.x == b.x &&
-         a.y == b.y;
+  return a.kind == b.kind && a.button == b.button && a.state == b.state && a.x == b.x && a.y == b.y;
 }
 
 ports::Image plain_image(std::uint8_t red) {
@@ -135,14 +134,14 @@ TEST_F(Win32TrayTest, EventsReachTheHandlerOfTheirIconWithTheCursorsPosition) {
   send_event(tray_.window(), 999, NIN_SELECT, 1, 1);  // no icon of ours
   ASSERT_EQ(heard_.size(), 3u);
   EXPECT_EQ(heard_[0].first, "secondo");
-  EXPECT_TRUE(operator_equal(heard_[0].second, {TrayEventKind::Click, MouseButton::Right,
-                                                ButtonState::Down, 1500, 1060}));
+  EXPECT_TRUE(operator_equal(
+      heard_[0].second, {TrayEventKind::Click, MouseButton::Right, ButtonState::Down, 1500, 1060}));
   EXPECT_EQ(heard_[1].first, "secondo");
-  EXPECT_TRUE(operator_equal(heard_[1].second, {TrayEventKind::Click, MouseButton::Right,
-                                                ButtonState::Up, 1500, 1060}));
+  EXPECT_TRUE(operator_equal(
+      heard_[1].second, {TrayEventKind::Click, MouseButton::Right, ButtonState::Up, 1500, 1060}));
   EXPECT_EQ(heard_[2].first, "ardesia");
-  EXPECT_TRUE(operator_equal(heard_[2].second, {TrayEventKind::Click, MouseButton::Left,
-                                                ButtonState::Up, 20, 30}));
+  EXPECT_TRUE(operator_equal(heard_[2].second,
+                             {TrayEventKind::Click, MouseButton::Left, ButtonState::Up, 20, 30}));
 }
 
 TEST_F(Win32TrayTest, EveryIconIsAddedAgainWhenTheTaskbarIsCreatedAnew) {

@@ -18,13 +18,14 @@ constexpr std::int64_t kUnixEpochIn100ns = 116'444'736'000'000'000;
 
 Clock::Clock()
     : window_(L"ArdesiaClock", OwnWindow::Kind::MessageOnly,
-              [this](UINT message, WPARAM wparam, LPARAM) { return on_message(message, wparam); }) {}
+              [this](UINT message, WPARAM wparam, LPARAM) { return on_message(message, wparam); }) {
+}
 
 std::int64_t Clock::wall_ms() const {
   FILETIME now{};
   GetSystemTimePreciseAsFileTime(&now);
-  const auto ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) |
-                                               now.dwLowDateTime);
+  const auto ticks = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
   return (ticks - kUnixEpochIn100ns) / 10'000;
 }
 
@@ -42,8 +43,9 @@ ports::TimerId Clock::run_after(std::int64_t delay_ms, std::function<void()> tas
   {
     std::lock_guard lock(mutex_);
     id = next_id_++;
-    timers_.emplace(id, Timer{monotonic_ms() + std::clamp<std::int64_t>(delay_ms, 0, kLongestDelayMs),
-                             std::move(task)});
+    timers_.emplace(id,
+                    Timer{monotonic_ms() + std::clamp<std::int64_t>(delay_ms, 0, kLongestDelayMs),
+                          std::move(task)});
     // SetTimer works only for the window's own thread: the start is posted
     // there, under the lock so the window cannot go in between.
     if (!window_.valid() || !PostMessageW(window_.get(), kStartTimer, static_cast<WPARAM>(id), 0)) {

@@ -31,7 +31,8 @@ constexpr std::array<DWORD, 5> kRedirectStatuses{301, 302, 303, 307, 308};
 class Deadline {
  public:
   explicit Deadline(std::int64_t total_ms)
-      : end_ms_(static_cast<std::int64_t>(GetTickCount64()) + std::max<std::int64_t>(total_ms, 0)) {}
+      : end_ms_(static_cast<std::int64_t>(GetTickCount64()) + std::max<std::int64_t>(total_ms, 0)) {
+  }
   std::int64_t left_ms() const { return end_ms_ - static_cast<std::int64_t>(GetTickCount64()); }
   bool passed() const { return left_ms() <= 0; }
 
@@ -144,8 +145,9 @@ Step send(HINTERNET session, const Url& url, const ports::HttpRequest& request,
   }
   const int wait = wait_ms(request, deadline);
   if (!WinHttpSetTimeouts(handle, wait, wait, wait, wait)) return Step::Fail;
-  const std::wstring accept =
-      request.accept.empty() ? std::wstring() : L"Accept: " + platform::wide_from_utf8(request.accept);
+  const std::wstring accept = request.accept.empty()
+                                  ? std::wstring()
+                                  : L"Accept: " + platform::wide_from_utf8(request.accept);
   if (!WinHttpSendRequest(handle, accept.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : accept.c_str(),
                           static_cast<DWORD>(accept.size()), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
       !WinHttpReceiveResponse(handle, nullptr)) {
@@ -193,9 +195,8 @@ bool run_transfer(const ports::HttpRequest& request, std::string_view scheme,
   if (!url) return false;
   const Deadline deadline(request.total_timeout_ms);
   // The system's proxy settings, as the user's browser has them (Windows 8.1 on).
-  const UniqueInternet session(
-      WinHttpOpen(L"Ardesia", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
-                  WINHTTP_NO_PROXY_BYPASS, 0));
+  const UniqueInternet session(WinHttpOpen(L"Ardesia", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                           WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) return false;
   for (int redirects = 0;; ++redirects) {
     if (stop.load() || deadline.passed()) return false;

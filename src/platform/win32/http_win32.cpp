@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -17,19 +18,13 @@ struct Http::Delivery {
   std::atomic<bool> stop{false};
 };
 
-namespace {
-
-// Runs `task` on the UI thread unless the Http object has gone by then.
-template <typename Delivery>
-void deliver(const std::shared_ptr<Delivery>& delivery, std::function<void()> task) {
+void Http::deliver(const std::shared_ptr<Delivery>& delivery, std::function<void()> task) {
   std::lock_guard lock(delivery->mutex);
   if (delivery->ui == nullptr) return;
   delivery->ui->post([delivery, task = std::move(task)] {
     if (!delivery->stop.load()) task();
   });
 }
-
-}  // namespace
 
 Http::Http(ports::UiThread& ui, std::string scheme)
     : scheme_(std::move(scheme)), delivery_(std::make_shared<Delivery>()) {
@@ -42,9 +37,23 @@ Http::~Http() {
   delivery_->ui = nullptr;
 }
 
+namespace {
+
+// Runs `work` on a thread of its own; false when the system refuses one.
+bool start_worker(std::function<void()> work) {
+  try {
+    std::thread(std::move(work)).detach();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
 void Http::get(const ports::HttpRequest& request, BodyDone done) {
-  std::thread([delivery = delivery_, scheme = scheme_, request,
-               done = std::move(done)]() mutable {
+  auto finished = std::make_shared<BodyDone>(std::move(done));
+  const bool started = start_worker([delivery = delivery_, scheme = scheme_, request, finished] {
     std::string body;
     const bool ok = run_transfer(
         request, scheme,
@@ -53,29 +62,32 @@ void Http::get(const ports::HttpRequest& request, BodyDone done) {
           return true;
         },
         delivery->stop);
-    deliver(delivery, [done = std::move(done), ok, body = std::move(body)]() mutable {
-      done(ok ? std::optional<std::string>(std::move(body)) : std::nullopt);
+    deliver(delivery, [finished, ok, body = std::move(body)]() mutable {
+      (*finished)(ok ? std::optional<std::string>(std::move(body)) : std::nullopt);
     });
-  }).detach();
+  });
+  if (!started) deliver(delivery_, [finished] { (*finished)(std::nullopt); });
 }
 
 void Http::download(const ports::HttpRequest& request, const std::filesystem::path& parent,
                     const std::string& file_name, FileDone done) {
-  std::thread([delivery = delivery_, scheme = scheme_, request, parent, file_name,
-               done = std::move(done)]() mutable {
-    std::unique_ptr<ports::DownloadedFile> file;
-    if (auto target = DownloadTarget::make(parent, file_name)) {
-      const bool ok = run_transfer(
-          request, scheme, [&target](std::string_view chunk) { return target->write(chunk); },
-          delivery->stop);
-      // A failed transfer's target goes here, with its partial file.
-      if (ok) file = DownloadTarget::finish(std::move(target));
-    }
-    // Shared, as a task must be copyable; a delivery that never runs
-    // removes the file with the task.
-    auto result = std::make_shared<std::unique_ptr<ports::DownloadedFile>>(std::move(file));
-    deliver(delivery, [done = std::move(done), result] { done(std::move(*result)); });
-  }).detach();
+  auto finished = std::make_shared<FileDone>(std::move(done));
+  const bool started =
+      start_worker([delivery = delivery_, scheme = scheme_, request, parent, file_name, finished] {
+        std::unique_ptr<ports::DownloadedFile> file;
+        if (auto target = DownloadTarget::make(parent, file_name)) {
+          const bool ok = run_transfer(
+              request, scheme, [&target](std::string_view chunk) { return target->write(chunk); },
+              delivery->stop);
+          // A failed transfer's target goes here, with its partial file.
+          if (ok) file = DownloadTarget::finish(std::move(target));
+        }
+        // Shared, as a task must be copyable; a delivery that never runs
+        // removes the file with the task.
+        auto result = std::make_shared<std::unique_ptr<ports::DownloadedFile>>(std::move(file));
+        deliver(delivery, [finished, result] { (*finished)(std::move(*result)); });
+      });
+  if (!started) deliver(delivery_, [finished] { (*finished)(nullptr); });
 }
 
 }  // namespace ardesia::win32

@@ -33,6 +33,8 @@ class Http final : public ports::Http {
  private:
   struct Delivery;
   Http(ports::UiThread& ui, std::string scheme);
+  // Runs `task` on the UI thread unless the Http object has gone by then.
+  static void deliver(const std::shared_ptr<Delivery>& delivery, std::function<void()> task);
 
   std::string scheme_;
   std::shared_ptr<Delivery> delivery_;

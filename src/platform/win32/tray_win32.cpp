@@ -50,9 +50,9 @@ void copy_tooltip(const std::wstring& text, wchar_t (&tip)[128]) {
 }  // namespace
 
 platform::UniqueIcon load_program_icon(HMODULE module) {
-  return platform::UniqueIcon(static_cast<HICON>(
-      LoadImageW(module, L"ardesia", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
+  return platform::UniqueIcon(
+      static_cast<HICON>(LoadImageW(module, L"ardesia", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)));
 }
 
 std::optional<ports::TrayEvent> tray_event_for(LPARAM lparam, WPARAM wparam) {
