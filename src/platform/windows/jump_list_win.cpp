@@ -1,58 +1,16 @@
 #include "platform/windows/jump_list_win.h"
 
 #include <objectarray.h>
-#include <oleauto.h>
-#include <propkey.h>
-#include <propsys.h>
 #include <shobjidl.h>
 #include <windows.h>
 #include <wrl/client.h>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/jump_task_link_win.h"
 
 namespace ardesia::platform {
 namespace {
 
 using Microsoft::WRL::ComPtr;
-
-// Holds a PROPVARIANT and clears it.
-class PropertyValue {
- public:
-  PropertyValue() { PropVariantInit(&value_); }
-  ~PropertyValue() { PropVariantClear(&value_); }
-  PropertyValue(const PropertyValue&) = delete;
-  PropertyValue& operator=(const PropertyValue&) = delete;
-  PROPVARIANT& get() { return value_; }
-
- private:
-  PROPVARIANT value_;
-};
-
-ComPtr<IShellLinkW> task_link(const ports::JumpTask& task) {
-  ComPtr<IShellLinkW> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&link)))) {
-    return nullptr;
-  }
-  const std::wstring title = wide_from_utf8(task.title);
-  if (FAILED(link->SetPath(task.program.c_str())) ||
-      FAILED(link->SetArguments(wide_from_utf8(task.arguments).c_str())) ||
-      FAILED(link->SetIconLocation(task.icon.c_str(), 0)) ||
-      FAILED(link->SetDescription(title.c_str()))) {
-    return nullptr;
-  }
-  // The jump list shows a task under its title property, not its description.
-  ComPtr<IPropertyStore> properties;
-  if (FAILED(link.As(&properties))) return nullptr;
-  PropertyValue value;
-  value.get().vt = VT_BSTR;
-  value.get().bstrVal = SysAllocString(title.c_str());
-  if (value.get().bstrVal == nullptr || FAILED(properties->SetValue(PKEY_Title, value.get())) ||
-      FAILED(properties->Commit())) {
-    return nullptr;
-  }
-  return link;
-}
 
 // Ends a list that was begun but not committed, leaving the old one.
 class ListSession {
@@ -91,7 +49,7 @@ bool write_jump_list(const std::vector<ports::JumpTask>& tasks) {
     return false;
   }
   for (const ports::JumpTask& task : tasks) {
-    const ComPtr<IShellLinkW> link = task_link(task);
+    const ComPtr<IShellLinkW> link = jump_task_link(task);
     if (!link || FAILED(collection->AddObject(link.Get()))) return false;
   }
   ComPtr<IObjectArray> array;
