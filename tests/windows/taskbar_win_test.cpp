@@ -111,6 +111,21 @@ TEST_F(TaskbarTest, ReleasedTaskbarLeavesTheWindowAlone) {
   EXPECT_EQ(recreations, 0);
 }
 
+// The main window can go before the taskbar object (the shell closes it on
+// exit): from then on nothing is attached, though the system's list would
+// take the old handle (Wine's answers success for any).
+TEST_F(TaskbarTest, WindowDestroyedFirstDetachesTheToolbar) {
+  WindowsTaskbar taskbar;
+  if (!system_list()) GTEST_SKIP() << "no taskbar list on this system";
+  ASSERT_TRUE(attach(taskbar));
+  window.reset();
+
+  EXPECT_FALSE(taskbar.add_thumb_buttons(barra::thumb_buttons(false)));
+  EXPECT_FALSE(taskbar.update_thumb_buttons(barra::thumb_buttons(true)));
+  EXPECT_FALSE(taskbar.set_badge("main", barra::badge_image(3), 3));
+  EXPECT_FALSE(taskbar.clear_badge("main"));
+}
+
 // Buttons and badge report what the system's taskbar list answers for the
 // same calls on a window of the same kind (Wine answers them with success
 // without showing anything; a button can be added only once per window, so

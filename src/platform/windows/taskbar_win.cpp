@@ -8,32 +8,12 @@
 #include "platform/windows/jump_list_win.h"
 
 namespace ardesia::platform {
-namespace {
-
-// Any fixed value of our own names this subclass among others on the window.
-constexpr UINT_PTR kSubclassId = 0x41524442;  // "ARDB"
-
-LRESULT CALLBACK taskbar_subclass(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                  UINT_PTR, DWORD_PTR reference) {
-  auto* taskbar = reinterpret_cast<WindowsTaskbar*>(reference);
-  if (taskbar->on_window_message(message, wparam)) return 0;
-  return DefSubclassProc(window, message, wparam, lparam);
-}
-
-}  // namespace
-
-WindowsTaskbar::~WindowsTaskbar() { detach(); }
-
-void WindowsTaskbar::detach() {
-  if (window_ != nullptr) RemoveWindowSubclass(window_, taskbar_subclass, kSubclassId);
-  window_ = nullptr;
-  list_.Reset();
-  events_ = {};
-}
 
 bool WindowsTaskbar::attach_thumb_bar(std::int64_t window, const ports::ThumbIcons& icons,
                                       ports::ThumbBarEvents events) {
-  detach();
+  subclass_.reset();
+  list_.Reset();
+  events_ = {};
   const auto handle = reinterpret_cast<HWND>(static_cast<std::intptr_t>(window));
   if (!IsWindow(handle)) return false;
   button_created_message_ = RegisterWindowMessageW(L"TaskbarButtonCreated");
@@ -45,13 +25,15 @@ bool WindowsTaskbar::attach_thumb_bar(std::int64_t window, const ports::ThumbIco
   }
   // A picture the system refuses leaves its button without an icon.
   for (std::size_t at = 0; at < icons.size(); ++at) icons_[at] = icon_from_image(icons[at]);
-  events_ = std::move(events);
-  if (!SetWindowSubclass(handle, taskbar_subclass, kSubclassId,
-                         reinterpret_cast<DWORD_PTR>(this))) {
-    events_ = {};
+  subclass_.emplace(handle, [this](UINT message, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
+    if (on_window_message(message, wparam)) return 0;
+    return std::nullopt;
+  });
+  if (attached_window() == nullptr) {
+    subclass_.reset();
     return false;
   }
-  window_ = handle;
+  events_ = std::move(events);
   list_ = std::move(list);
   return true;
 }
@@ -90,30 +72,34 @@ std::vector<THUMBBUTTON> native_buttons(
 }  // namespace
 
 bool WindowsTaskbar::add_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) {
-  if (!list_) return false;
+  const HWND window = attached_window();
+  if (window == nullptr) return false;
   auto native = native_buttons(buttons, icons_);
   return SUCCEEDED(
-      list_->ThumbBarAddButtons(window_, static_cast<UINT>(native.size()), native.data()));
+      list_->ThumbBarAddButtons(window, static_cast<UINT>(native.size()), native.data()));
 }
 
 bool WindowsTaskbar::update_thumb_buttons(const std::vector<ports::ThumbButton>& buttons) {
-  if (!list_) return false;
+  const HWND window = attached_window();
+  if (window == nullptr) return false;
   auto native = native_buttons(buttons, icons_);
   return SUCCEEDED(
-      list_->ThumbBarUpdateButtons(window_, static_cast<UINT>(native.size()), native.data()));
+      list_->ThumbBarUpdateButtons(window, static_cast<UINT>(native.size()), native.data()));
 }
 
 bool WindowsTaskbar::set_badge(const std::string&, const ports::Image& image, std::uint32_t) {
-  if (!list_) return false;
+  const HWND window = attached_window();
+  if (window == nullptr) return false;
   // The taskbar keeps its own copy of the icon.
   const UniqueIcon icon = icon_from_image(image);
   if (icon.get() == nullptr) return false;
-  return SUCCEEDED(list_->SetOverlayIcon(window_, icon.get(), nullptr));
+  return SUCCEEDED(list_->SetOverlayIcon(window, icon.get(), nullptr));
 }
 
 bool WindowsTaskbar::clear_badge(const std::string&) {
-  if (!list_) return false;
-  return SUCCEEDED(list_->SetOverlayIcon(window_, nullptr, nullptr));
+  const HWND window = attached_window();
+  if (window == nullptr) return false;
+  return SUCCEEDED(list_->SetOverlayIcon(window, nullptr, nullptr));
 }
 
 bool WindowsTaskbar::set_jump_list(const std::vector<ports::JumpTask>& tasks) {

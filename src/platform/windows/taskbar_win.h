@@ -5,20 +5,23 @@
 #include <wrl/client.h>
 
 #include <array>
+#include <optional>
 
 #include "platform/windows/icon_win.h"
+#include "platform/windows/window_subclass_win.h"
 #include "ports/taskbar.h"
 
 namespace ardesia::platform {
 
 // The main window's taskbar button through ITaskbarList3: overlay badge and
 // thumbnail toolbar, whose clicks and the "TaskbarButtonCreated" message are
-// caught by subclassing the window. COM must be initialised on the UI thread
-// (Qt does), and every call comes from there.
+// caught by subclassing the window. The subclass goes with this object or
+// with the window, whichever goes first; once the window is gone nothing is
+// attached. COM must be initialised on the UI thread (Qt does), and every
+// call comes from there.
 class WindowsTaskbar final : public ports::Taskbar {
  public:
   WindowsTaskbar() = default;
-  ~WindowsTaskbar() override;
   WindowsTaskbar(const WindowsTaskbar&) = delete;
   WindowsTaskbar& operator=(const WindowsTaskbar&) = delete;
 
@@ -36,13 +39,15 @@ class WindowsTaskbar final : public ports::Taskbar {
   bool on_window_message(UINT message, WPARAM wparam);
 
  private:
-  void detach();
+  // The window the toolbar is attached to, while it exists.
+  HWND attached_window() const { return subclass_ ? subclass_->window() : nullptr; }
 
-  HWND window_ = nullptr;
   UINT button_created_message_ = 0;
   Microsoft::WRL::ComPtr<ITaskbarList3> list_;
   std::array<UniqueIcon, ports::kThumbIconCount> icons_;
   ports::ThumbBarEvents events_;
+  // Last, so it goes first: no message reaches this object while it is taken apart.
+  std::optional<WindowSubclass> subclass_;
 };
 
 }  // namespace ardesia::platform
