@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -60,6 +62,92 @@ TEST(WindowsStoreUpdates, WithoutTheStoreTheAnswerIsNothing) {
   ASSERT_EQ(posted.size(), 1u);
   posted[0]();
   EXPECT_EQ(answers, (std::vector<std::optional<std::size_t>>{std::nullopt}));
+}
+
+// A question to the Store that answers only when the test lets it, on the
+// worker thread, or gives up when the worker is stopped.
+class HeldQuestion {
+ public:
+  WindowsStoreUpdates::Question question() {
+    return [this](std::stop_token stop) -> std::optional<std::size_t> {
+      ++asked_;
+      std::unique_lock lock(mutex_);
+      const std::stop_callback wake(stop, [this] { released_.notify_all(); });
+      released_.wait(lock, [&] { return answer_.has_value() || stop.stop_requested(); });
+      if (stop.stop_requested()) return std::nullopt;
+      return *std::exchange(answer_, std::nullopt);
+    };
+  }
+  void answer(std::size_t count) {
+    {
+      const std::lock_guard lock(mutex_);
+      answer_ = count;
+    }
+    released_.notify_all();
+  }
+  int asked() const { return asked_; }
+
+ private:
+  std::atomic<int> asked_{0};
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::optional<std::size_t> answer_;
+};
+
+// Runs what the worker posted to the UI thread, once something was posted.
+bool run_posted(RecordedUi& ui) {
+  std::vector<std::function<void()>> posted;
+  const bool arrived = testing::pump_messages_until([&] {
+    posted = ui.take();
+    return !posted.empty();
+  });
+  for (auto& task : posted) task();
+  return arrived;
+}
+
+// A second caller while the question is out is answered with the first: one
+// question, both answers; the next call after that asks again.
+TEST(WindowsStoreUpdates, CallersWhileAQuestionIsOutAllGetItsAnswer) {
+  RecordedUi ui;
+  HeldQuestion store_question;
+  std::vector<std::pair<char, std::optional<std::size_t>>> answers;
+  auto recorder = [&answers](char caller) {
+    return [&answers, caller](std::optional<std::size_t> count) {
+      answers.emplace_back(caller, count);
+    };
+  };
+  WindowsStoreUpdates store(ui, store_question.question());
+
+  store.count_updates(recorder('a'));
+  store.count_updates(recorder('b'));
+  store_question.answer(2);
+  ASSERT_TRUE(run_posted(ui));
+  EXPECT_EQ(answers,
+            (std::vector<std::pair<char, std::optional<std::size_t>>>{{'a', 2}, {'b', 2}}));
+  EXPECT_EQ(store_question.asked(), 1);
+
+  store.count_updates(recorder('c'));
+  store_question.answer(0);
+  ASSERT_TRUE(run_posted(ui));
+  EXPECT_EQ(answers.back(), (std::pair<char, std::optional<std::size_t>>{'c', 0}));
+  EXPECT_EQ(answers.size(), 3u);
+  EXPECT_EQ(store_question.asked(), 2);
+}
+
+// An app that ends while the Store has not answered stops the question and
+// answers nobody: the UI thread it would post to is going too.
+TEST(WindowsStoreUpdates, QuestionOutWhenTheAppEndsIsStoppedUnanswered) {
+  RecordedUi ui;
+  HeldQuestion store_question;
+  bool answered = false;
+  {
+    WindowsStoreUpdates store(ui, store_question.question());
+    store.count_updates([&answered](std::optional<std::size_t>) { answered = true; });
+    store.count_updates([&answered](std::optional<std::size_t>) { answered = true; });
+    ASSERT_TRUE(testing::pump_messages_until([&] { return store_question.asked() == 1; }));
+  }
+  for (auto& task : ui.take()) task();
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -34,12 +34,25 @@ std::optional<std::size_t> count_store_updates(std::stop_token stop) {
   return size;
 }
 
-void WindowsStoreUpdates::count_updates(
-    std::function<void(std::optional<std::size_t> count)> done) {
-  worker_ = std::jthread([this, done = std::move(done)](std::stop_token stop) mutable {
-    const std::optional<std::size_t> count = count_store_updates(stop);
-    if (stop.stop_requested()) return;
-    ui_.post([done = std::move(done), count] { done(count); });
+void WindowsStoreUpdates::count_updates(Done done) {
+  const std::lock_guard lock(mutex_);
+  waiting_.push_back(std::move(done));
+  if (waiting_.size() > 1) return;
+  // The worker of the last question has handed its answer on already; joining
+  // it (in the assignment) waits at most for its post to return.
+  worker_ = std::jthread([this](std::stop_token stop) { ask(stop); });
+}
+
+void WindowsStoreUpdates::ask(std::stop_token stop) {
+  const std::optional<std::size_t> count = question_(stop);
+  if (stop.stop_requested()) return;
+  std::vector<Done> answered;
+  {
+    const std::lock_guard lock(mutex_);
+    answered.swap(waiting_);
+  }
+  ui_.post([answered = std::move(answered), count] {
+    for (const Done& done : answered) done(count);
   });
 }
 
