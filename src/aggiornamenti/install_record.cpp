@@ -1,13 +1,15 @@
 #include "aggiornamenti/install_record.h"
 
-#include "lib/app_files.h"
 #include "base/json.h"
+#include "base/path_text.h"
+#include "lib/app_files.h"
 
 namespace ardesia::aggiornamenti {
 namespace {
 
 constexpr const char* kVersionKey = "versione";
 constexpr const char* kToldKey = "avvisato";
+constexpr const char* kInstallerKey = "installatore";
 
 }  // namespace
 
@@ -26,13 +28,19 @@ std::optional<InstallRecord> load_install_record(const ports::Paths& paths) {
   }
   auto version = parse_semver(version_text->get<std::string>());
   if (!version) return std::nullopt;
-  return InstallRecord{std::move(*version), version_text->get<std::string>(), told->get<bool>()};
+  InstallRecord record{std::move(*version), version_text->get<std::string>(), told->get<bool>()};
+  const auto installer = json.find(kInstallerKey);
+  if (installer != json.end() && installer->is_string() && !installer->get<std::string>().empty()) {
+    record.installer = path_from_utf8(installer->get<std::string>());
+  }
+  return record;
 }
 
 void save_install_record(const ports::Paths& paths, const InstallRecord& record) {
   const auto file = app_file(paths, kInstallRecordFile);
   if (!file) return;
-  const Json json = {{kVersionKey, record.version_text}, {kToldKey, record.failure_told}};
+  Json json = {{kVersionKey, record.version_text}, {kToldKey, record.failure_told}};
+  if (record.installer) json[kInstallerKey] = utf8_from_path(*record.installer);
   write_file_atomically(*file, json.dump());
 }
 

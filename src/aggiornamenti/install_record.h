@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ struct InstallRecord {
   SemVer version;
   std::string version_text;
   bool failure_told = false;  // the member has heard that it did not take
+  // The downloaded installer, where it outlived the install step (see
+  // leftover_installer.h); a record without it is one that left nothing.
+  std::optional<std::filesystem::path> installer = std::nullopt;
 };
 
 inline constexpr const char* kInstallRecordFile = "aggiornamento.json";

@@ -4,6 +4,7 @@
 
 #include "aggiornamenti/edition.h"
 #include "aggiornamenti/install_record.h"
+#include "aggiornamenti/leftover_installer.h"
 #include "aggiornamenti/manifest.h"
 #include "aggiornamenti/update_notices.h"
 #include "aggiornamenti/updater.h"
@@ -75,9 +76,13 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
     if (!file || !verify_minisign_file(file->path(), updater_.key, signature)) return fail();
     const auto path = file->path();
     app_.ports.installer.install(path, [self = shared_from_this(), file, record](bool ok) mutable {
-      file.reset();
+      const auto installer = file->path();
+      file.reset();  // removes it, unless the installer still runs from it
       if (!ok) return self->fail();
-      save_install_record(self->app_.ports.paths, record);
+      InstallRecord installed = record;
+      std::error_code error;
+      if (std::filesystem::exists(installer, error)) installed.installer = installer;
+      save_install_record(self->app_.ports.paths, installed);
       self->finish_install();
       if (self->app_.ports.installer.installer_restarts_app()) {
         return self->app_.ports.lifecycle.exit(0);
@@ -132,6 +137,7 @@ void tell_if_update_did_not_take(App& app) {
 
 void update_check(App& app, bool manual) {
   if (is_store_edition(app)) return;
+  remove_leftover_installer(app.ports.paths);
   auto updater = build_updater(app.config, app.ports.installer.update_target());
   // Without a working updater the check stops without a word, manual or not.
   if (!updater) return;

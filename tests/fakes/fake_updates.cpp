@@ -9,9 +9,11 @@ namespace {
 
 class FakeDownloadedFile final : public ports::DownloadedFile {
  public:
-  FakeDownloadedFile(std::filesystem::path folder, std::filesystem::path file)
-      : folder_(std::move(folder)), file_(std::move(file)) {}
+  FakeDownloadedFile(std::filesystem::path folder, std::filesystem::path file,
+                     const std::set<std::filesystem::path>& in_use)
+      : folder_(std::move(folder)), file_(std::move(file)), in_use_(in_use) {}
   ~FakeDownloadedFile() override {
+    if (in_use_.contains(file_)) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -20,6 +22,7 @@ class FakeDownloadedFile final : public ports::DownloadedFile {
  private:
   std::filesystem::path folder_;
   std::filesystem::path file_;
+  const std::set<std::filesystem::path>& in_use_;
 };
 
 std::string read_file(const std::filesystem::path& path) {
@@ -50,11 +53,12 @@ void FakeHttp::answer(const std::optional<std::string>& body) {
   std::filesystem::create_directories(folder);
   const auto file = folder / next.file_name;
   std::ofstream(file, std::ios::binary) << *body;
-  next.file_done(std::make_unique<FakeDownloadedFile>(folder, file));
+  next.file_done(std::make_unique<FakeDownloadedFile>(folder, file, files_in_use));
 }
 
 void FakeInstaller::install(const std::filesystem::path& file, std::function<void(bool)> done) {
   installed.push_back(read_file(file));
+  installed_files.push_back(file);
   pending_.push_back(std::move(done));
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class FakeHttp final : public ports::Http {
 
   // Every request made so far, in order.
   std::vector<ports::HttpRequest> requests;
+  // Downloaded files a program still runs from: as on Windows, they outlive
+  // their DownloadedFile (their folder too).
+  std::set<std::filesystem::path> files_in_use;
   std::size_t pending() const { return pending_.size(); }
   // Answers the oldest pending request. For a download the content is written
   // to a private folder under the given parent, as the real port does;
@@ -52,8 +56,9 @@ class FakeInstaller final : public ports::Installer {
 
   std::string target = "linux-x86_64";
   bool restarts_app = false;
-  // Content of each file handed over, read when it was handed over.
+  // Content of each file handed over, read when it was handed over, and its path.
   std::vector<std::string> installed;
+  std::vector<std::filesystem::path> installed_files;
 
  private:
   std::deque<std::function<void(bool)>> pending_;

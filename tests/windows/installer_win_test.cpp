@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "aggiornamenti/install_record.h"
+#include "aggiornamenti/leftover_installer.h"
+
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -128,6 +131,47 @@ TEST_F(WindowsInstallerTest, RunsPassivelyInItsOwnFolderWithItsPathWhole) {
   EXPECT_EQ(read_utf16_file(file.native() + L".args"),
             file.native() + L"\n/passive\n" + folder_.path().native());
   EXPECT_TRUE(removed_after_exit(file));
+}
+
+// The app's folders, inside the test's own.
+class FolderPaths final : public ports::Paths {
+ public:
+  explicit FolderPaths(const std::filesystem::path& root) : root_(root) {}
+  std::optional<std::filesystem::path> app_data_dir() const override { return root_ / L"dati"; }
+  std::filesystem::path temp_dir() const override { return root_ / L"temp"; }
+  std::optional<std::filesystem::path> executable() const override { return std::nullopt; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The download of an installer cannot be removed while it runs, which it
+// still does when the app exits: a later check removes it, once it has ended.
+TEST_F(WindowsInstallerTest, DownloadOfARunningInstallerIsRemovedOnceItHasEnded) {
+  const FolderPaths paths(folder_.path());
+  const auto download = paths.temp_dir() / L"ardesia-update-1" / L"setup.exe";
+  std::filesystem::create_directories(download.parent_path());
+  std::filesystem::copy_file(beside_test_program(L"standin_installer.exe"), download);
+  aggiornamenti::InstallRecord record{*aggiornamenti::parse_semver("0.6.0"), "0.6.0"};
+  record.installer = download;
+  aggiornamenti::save_install_record(paths, record);
+  {
+    const HeldInstallers held;
+    ASSERT_EQ(install(download), true);
+    ASSERT_TRUE(has_run(download));
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::remove(download, error)) << "a running program's file";
+    aggiornamenti::remove_leftover_installer(paths);
+    EXPECT_TRUE(std::filesystem::exists(download));
+    EXPECT_EQ(aggiornamenti::load_install_record(paths)->installer, download);
+  }
+  ASSERT_TRUE(pump_messages_until(
+      [&] {
+        aggiornamenti::remove_leftover_installer(paths);
+        return !std::filesystem::exists(download);
+      },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(aggiornamenti::load_install_record(paths)->installer, std::nullopt);
 }
 
 TEST_F(WindowsInstallerTest, MissingFileOrNoProgramIsAFailure) {

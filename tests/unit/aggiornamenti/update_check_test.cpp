@@ -153,6 +153,30 @@ TEST_P(UpdateCheck, InstallerThatStartsTheNewVersionItselfHasTheAppExit) {
   EXPECT_EQ(shell.lifecycle.restarts, 0);
 }
 
+// Windows: the installer still runs from its download when the app exits,
+// so the file outlives the install step; the next check removes it.
+TEST_P(UpdateCheck, InstallerStillRunningFromItsDownloadIsRemovedByTheNextCheck) {
+  shell.installer.restarts_app = true;
+  reach_download(signer_->sign(kInstaller));
+  shell.http.answer(kInstaller);
+  ASSERT_EQ(shell.installer.installed_files.size(), 1u);
+  const auto installer = shell.installer.installed_files.front();
+  shell.http.files_in_use.insert(installer);
+  shell.installer.finish(true);
+  ASSERT_TRUE(std::filesystem::exists(installer));
+  const auto record = load_install_record(shell.paths);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->installer, installer);
+
+  shell.http.files_in_use.clear();  // the installer has ended
+  check();
+  EXPECT_TRUE(temp_folder_empty());
+  const auto after = load_install_record(shell.paths);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->installer, std::nullopt);
+  EXPECT_EQ(after->version_text, "0.6.0") << "the installed version stays recorded";
+}
+
 TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
   const std::vector<std::pair<const char*, std::optional<std::string>>> downloads = {
       {"tampered", "#!/bin/sh\necho installer 0.6.1\n"},
