@@ -5,8 +5,9 @@
 // page and the player to the native side.
 (function () {
   "use strict";
-  // A second injection into the same page must change nothing.
-  if (window.arDesktop) return;
+  // A second injection into the same page must change nothing, and a frame
+  // gets nothing: WebView2 runs document scripts in frames too.
+  if (window.top !== window || window.arDesktop) return;
 
   const SHELL_SCHEME = "ardesia-app:";
   const SHELL_HOST = "avvio";

@@ -76,6 +76,14 @@ class Windows {
   virtual std::optional<std::int64_t> native_handle(const std::string& label) const = 0;
 };
 
+// How a shell hands the application one page call: (window label, URL of the
+// calling document, command, arguments as JSON text) → reply envelope as JSON
+// text, {"ok":true,"value":...} or {"ok":false,"error":"..."}. The URL is the
+// shell's own knowledge of the caller, never an address the page claims.
+using CommandSink = std::function<std::string(const std::string& label, const std::string& url,
+                                              const std::string& command,
+                                              const std::string& args_json)>;
+
 // The page inside a window.
 class Webviews {
  public:

@@ -5,16 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "ports/windows.h"
+
 class QWebEnginePage;
 
 namespace ardesia::qt {
 
-// Answers one page call: (window label, page URL at the moment of the call,
-// command, arguments as JSON text) → reply envelope as JSON text
-// {"ok":true,"value":...} or {"ok":false,"error":"..."}.
-using CommandSink = std::function<std::string(const std::string& label, const std::string& url,
-                                              const std::string& command,
-                                              const std::string& args_json)>;
+// Answers one page call; the URL is the page's committed URL at the moment of
+// the call.
+using CommandSink = ports::CommandSink;
 
 // The URL of the document the page shows: its last committed history entry.
 // The page's url() already names the destination of a load the app started
@@ -40,8 +39,8 @@ class PageApi final : public QObject {
   std::function<void()> start_drag_;
 };
 
-// Script run first in every page: publishes window.__arShell (invoke, listen)
-// and the drag regions of frameless windows.
+// Script run first in every page: the shared page API (avvio/page_api.js) on
+// this shell's web channel, after Qt's own qwebchannel.js.
 QString page_api_script(const std::string& site_origin);
 
 }  // namespace ardesia::qt
