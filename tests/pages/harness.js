@@ -8,6 +8,12 @@
 // scenario is a fresh page: `url` is loaded (or `html` shown under it) with
 // `bridge` copies of the bridge injected; `setup(h)` runs at document
 // creation, before the bridge and the page's scripts.
+//
+// A scenario with `pageApi: "webview2"` gets the shell's real page API
+// (avvio/page_api.js) on its Windows transport instead of the stub below,
+// over a stand-in chrome.webview (fake_webview.js) whose native side asks
+// the same scripted answers; the runner then injects the stand-in, the page
+// API and the bridge into frames too, as WebView2 does.
 (function () {
   "use strict";
   const realSetTimeout = window.setTimeout.bind(window);
@@ -86,14 +92,19 @@
   const listeners = new Map();
   const clone = (value) => (value === undefined ? undefined : JSON.parse(JSON.stringify(value)));
 
+  // Records one call and gives its scripted answer.
+  function answer(cmd, args) {
+    calls.push({ cmd, args: clone(args) });
+    const scripted = answers.has(cmd) ? answers.get(cmd) : null;
+    return typeof scripted === "function" ? scripted(args) : scripted;
+  }
+
   const shell = {
     invoke(cmd, args) {
-      calls.push({ cmd, args: clone(args) });
-      const scripted = answers.has(cmd) ? answers.get(cmd) : null;
-      const answer = typeof scripted === "function" ? scripted(args) : scripted;
-      if (answer === THROW) throw new Error("invoke threw for " + cmd);
-      if (answer === REJECT) return Promise.reject(new Error("refused: " + cmd));
-      return Promise.resolve(clone(answer));
+      const answered = answer(cmd, args);
+      if (answered === THROW) throw new Error("invoke threw for " + cmd);
+      if (answered === REJECT) return Promise.reject(new Error("refused: " + cmd));
+      return Promise.resolve(clone(answered));
     },
     listen(event, handler) {
       if (!listeners.has(event)) listeners.set(event, []);
@@ -104,6 +115,8 @@
   Object.defineProperty(window, "__arShell", { value: shell, writable: true, configurable: true });
 
   let markers = 0;  // navigation markers asked so far
+  let overTransport = false;  // the scenario runs the real page API over chrome.webview
+  const fakeWebview = () => window.__fakeWebview;
 
   // --- Native input, carried out by the runner -----------------------------
   const pendingNative = new Set();
@@ -129,12 +142,42 @@
     settle,
 
     calls(cmd) { return calls.filter((c) => cmd === undefined || c.cmd === cmd); },
-    clearCalls() { calls.length = 0; },
-    respond(cmd, answer) { answers.set(cmd, answer); },
-    fire(event, payload) {
-      for (const handler of listeners.get(event) || []) handler(clone(payload));
+    clearCalls() {
+      calls.length = 0;
+      if (overTransport) fakeWebview().posted.length = 0;
     },
-    listenerCount(event) { return (listeners.get(event) || []).length; },
+    respond(cmd, answer) { answers.set(cmd, answer); },
+    // Over the transport the event travels as a message: await its delivery.
+    fire(event, payload) {
+      if (overTransport) return fakeWebview().emit(event, clone(payload));
+      for (const handler of listeners.get(event) || []) handler(clone(payload));
+      return Promise.resolve();
+    },
+    listenerCount(event) {
+      if (overTransport) throw new Error("the real page API keeps its listeners to itself");
+      return (listeners.get(event) || []).length;
+    },
+
+    // --- The Windows transport (scenarios with pageApi: "webview2") --------
+    get webview() { return fakeWebview(); },
+    // The messages the native side got since the last clearCalls(), parsed.
+    posted() { return fakeWebview().posted.map((json) => JSON.parse(json)); },
+    // Waits until every message on its way, in either direction, has arrived.
+    delivered() { return h.until(() => fakeWebview().busy === 0, "the messages on their way"); },
+    // The native side's answer to one call, as the application's reply
+    // envelope (JSON text).
+    answerCall(cmd, argsText) {
+      let args;
+      try {
+        args = JSON.parse(argsText);
+      } catch (_) {
+        return JSON.stringify({ ok: false, error: "arguments are not JSON" });
+      }
+      const answered = answer(cmd, args);
+      if (answered === THROW) throw new Error("a native side cannot throw into the page: " + cmd);
+      if (answered === REJECT) return JSON.stringify({ ok: false, error: "refused: " + cmd });
+      return JSON.stringify({ ok: true, value: answered === undefined ? null : answered });
+    },
 
     $(selector) {
       const element = document.querySelector(selector);
@@ -204,13 +247,26 @@
       return cases;
     },
     show,
-    suite(definition) { h.definition = definition; if (current()) (current().setup || (() => {}))(h); },
+    suite(definition) {
+      h.definition = definition;
+      const scenario = current();
+      if (!scenario) return;
+      if (scenario.pageApi === "webview2") {
+        // The page API and the site origin come from the shell's own script.
+        overTransport = true;
+        delete window.__arShell;
+        delete window.__arSiteOrigin;
+        h.shell = null;
+      }
+      (scenario.setup || (() => {}))(h);
+    },
     describe() {
       return JSON.stringify(Object.entries(h.definition.scenarios).map(([name, s]) => ({
         name,
         url: s.url,
         html: s.html || "",
         bridge: s.bridge || 0,
+        pageApi: s.pageApi || "",
         width: (s.size || [800, 600])[0],
         height: (s.size || [800, 600])[1],
         cases: Object.keys(s.cases).concat([NO_ERRORS]),

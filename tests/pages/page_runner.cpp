@@ -1,7 +1,10 @@
 // Runs one page-test file in the real web engine. Every scenario of the file
 // gets a fresh page with the harness, the test file and, when the scenario
 // asks, the bridge script injected at document creation; the harness then
-// runs the scenario's cases and the runner prints one line per case.
+// runs the scenario's cases and the runner prints one line per case. A
+// scenario on the Windows transport also gets the stand-in chrome.webview and
+// the shell's page API, composed as the Win32 shell composes it, and those and
+// the bridge run in frames too, as WebView2 runs document scripts.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <map>
 
+#include "base/page_api_script.h"
 #include "embedded_pages.h"
 #include "test_page.h"
 
@@ -30,11 +34,14 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 20000;
 constexpr int kScenarioTimeoutMs = 60000;
+constexpr char kSiteOrigin[] = "https://localhost:8443";  // as the harness has it
 
 struct Sources {
   QString harness;
   QString test;
   QString bridge;
+  QString webview;      // the stand-in chrome.webview
+  QString webview_api;  // the page API on its Windows transport
 };
 
 struct Scenario {
@@ -42,6 +49,7 @@ struct Scenario {
   QUrl url;
   QString html;  // when set, the page is this text under `url`
   int bridge_copies = 0;
+  bool over_webview = false;  // the page API on its Windows transport
   QSize size;
   QStringList cases;
 };
@@ -75,13 +83,14 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms) {
   return done();
 }
 
-QWebEngineScript document_start_script(const QString& name, const QString& source) {
+QWebEngineScript document_start_script(const QString& name, const QString& source,
+                                       bool sub_frames = false) {
   QWebEngineScript script;
   script.setName(name);
   script.setSourceCode(source);
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(false);
+  script.setRunsOnSubFrames(sub_frames);
   return script;
 }
 
@@ -109,6 +118,7 @@ std::vector<Scenario> list_scenarios(QWebEngineProfile* profile, const Sources& 
                       QUrl(entry["url"].toString()),
                       entry["html"].toString(),
                       entry["bridge"].toInt(),
+                      entry["pageApi"].toString() == "webview2",
                       QSize(entry["width"].toInt(), entry["height"].toInt()),
                       {}};
     for (const QJsonValue& name : entry["cases"].toArray()) scenario.cases << name.toString();
@@ -145,8 +155,14 @@ std::vector<CaseResult> run_scenario(QWebEngineProfile* profile, const Sources& 
       "scenario", "window.__pageScenario = " + js_string(scenario.name) + ";"));
   scripts.insert(document_start_script("harness", sources.harness));
   scripts.insert(document_start_script("test", sources.test));
+  const bool sub_frames = scenario.over_webview;
+  if (scenario.over_webview) {
+    scripts.insert(document_start_script("webview", sources.webview, sub_frames));
+    scripts.insert(document_start_script("page-api", sources.webview_api, sub_frames));
+  }
   for (int copy = 0; copy < scenario.bridge_copies; ++copy) {
-    scripts.insert(document_start_script("bridge-" + QString::number(copy), sources.bridge));
+    scripts.insert(
+        document_start_script("bridge-" + QString::number(copy), sources.bridge, sub_frames));
   }
 
   QObject::connect(page, &TestPage::nativeInputRequested, [&](const QJsonObject& request) {
@@ -187,18 +203,25 @@ int main(int argc, char* argv[]) {
   QCommandLineParser parser;
   parser.addOption({"pages", "Folder of the embedded pages.", "dir"});
   parser.addOption({"harness", "The harness script.", "file"});
+  parser.addOption({"webview", "The stand-in chrome.webview.", "file"});
   parser.addOption({"verbose", "Print every console message of the pages."});
   parser.addPositionalArgument("test", "The page-test file.");
   parser.process(app);
   if (parser.positionalArguments().size() != 1 || !parser.isSet("pages") ||
-      !parser.isSet("harness")) {
-    std::fprintf(stderr, "usage: page_runner --pages DIR --harness FILE TEST.js\n");
+      !parser.isSet("harness") || !parser.isSet("webview")) {
+    std::fprintf(stderr,
+                 "usage: page_runner --pages DIR --harness FILE --webview FILE TEST.js\n");
     return 2;
   }
   const QDir pages(parser.value("pages"));
-  const pagetest::Sources sources{pagetest::read_text(parser.value("harness")),
-                                  pagetest::read_text(parser.positionalArguments().first()),
-                                  pagetest::read_text(pages.filePath("bridge.js"))};
+  const std::string page_api = pagetest::read_text(pages.filePath("page_api.js")).toStdString();
+  const pagetest::Sources sources{
+      pagetest::read_text(parser.value("harness")),
+      pagetest::read_text(parser.positionalArguments().first()),
+      pagetest::read_text(pages.filePath("bridge.js")),
+      pagetest::read_text(parser.value("webview")),
+      QString::fromStdString(ardesia::page_api_script(
+          page_api, ardesia::PageApiTransport::WebView2, pagetest::kSiteOrigin))};
 
   pagetest::OfflineInterceptor interceptor;
   pagetest::PagesFolderHandler handler(pages, nullptr);
