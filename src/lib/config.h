@@ -7,6 +7,10 @@
 
 namespace ardesia {
 
+// Engine switches of the one web environment every window of the app runs in.
+inline constexpr const char* kBrowserArguments =
+    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess";
+
 // Everything fixed at build time. Tests build their own with their own origin.
 struct Config {
   std::string product_name = "Ardesia";
@@ -24,6 +28,9 @@ struct Config {
   // Scheme and host under which the shell serves the embedded pages.
   std::string app_scheme = kAppScheme;
   std::string app_host = "avvio";
+  // Given once to the web environment, unchanged, where the engine
+  // understands them (WebView2); the Qt shell does not pass them on.
+  std::string browser_args = kBrowserArguments;
   // Text of the bridge script injected at document start into the main window.
   std::string bridge_script;
 

@@ -31,7 +31,6 @@ ports::WindowSpec main_window_spec(App& app, const std::string& last_page, bool 
   spec.min_inner_size = ports::Size{900, 600};
   spec.visible = !hidden;
   spec.background = {14, 9, 6, 255};
-  spec.browser_args = kBrowserArguments;
   spec.init_scripts = {app.config.bridge_script, globals_script(app.config)};
   spec.allow_navigation = [&app](const std::string& url) { return handle_main_navigation(app, url); };
   spec.load_ended = [&app](const std::string& committed_url) {

@@ -16,10 +16,6 @@ struct MainWindowState {
   std::atomic<bool> close_notice_shown{false};
 };
 
-// Engine switches shared by every window of the app.
-inline constexpr const char* kBrowserArguments =
-    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess";
-
 // "index.html" for the last page "/", else "index.html?p=<last page>".
 std::string start_page_for(const std::string& last_page);
 

@@ -2,7 +2,6 @@
 
 #include "lib/app.h"
 #include "base/labels.h"
-#include "lib/main_window.h"
 
 namespace ardesia::media {
 namespace {
@@ -38,7 +37,6 @@ ports::WindowSpec lettore_window_spec() {
   // Shown once placed in its corner, never by a restored state.
   spec.restore_visibility = false;
   spec.background = {22, 13, 8, 255};
-  spec.browser_args = kBrowserArguments;
   return spec;
 }
 

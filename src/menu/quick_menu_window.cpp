@@ -4,7 +4,6 @@
 
 #include "lib/app.h"
 #include "base/labels.h"
-#include "lib/main_window.h"
 #include "menu/close_watcher.h"
 #include "menu/menu_log.h"
 
@@ -45,7 +44,6 @@ ports::WindowSpec quick_menu_spec() {
   spec.skip_taskbar = true;
   spec.shadow = false;
   spec.background = {0, 0, 0, 0};
-  spec.browser_args = kBrowserArguments;
   return spec;
 }
 

@@ -30,8 +30,6 @@ struct WindowSpec {
   bool restore_visibility = true;
   bool shadow = true;
   Rgba background;
-  // Engine switches, handed over unchanged where the engine understands them.
-  std::string browser_args;
   // Run at document start in the top frame only, in this order.
   std::vector<std::string> init_scripts;
   // Asked before every top-level navigation; true lets it proceed.
@@ -44,6 +42,9 @@ struct WindowSpec {
 // Window operations by label. Every call on a missing window does nothing and
 // reports failure; callers ignore failures unless a caller says otherwise.
 // Geometry is in physical pixels unless the name says logical.
+// A window exists as soon as `create` returns; its webview may be made later
+// (WebView2 makes it asynchronously). Webview calls made before it exists
+// succeed and are carried out, in the order they were made, once it does.
 class Windows {
  public:
   virtual ~Windows() = default;

@@ -36,13 +36,20 @@ TEST(MainWindowSpec, AttributesAndScripts) {
   EXPECT_FALSE(spec.visible);
   // Started hidden, it is still shown when it was left shown (or never saved).
   EXPECT_TRUE(spec.restore_visibility);
-  EXPECT_EQ(std::string(spec.browser_args).size(), 87u);
   ASSERT_EQ(spec.init_scripts.size(), 2u);
   EXPECT_EQ(spec.init_scripts[0], "/* bridge */");
   EXPECT_EQ(spec.init_scripts[1], globals_script(f.app->config));
   ASSERT_TRUE(spec.allow_navigation);
   EXPECT_FALSE(spec.allow_navigation("https://example.org/"));
   EXPECT_THAT(f.shell.opener.opened(), ElementsAre("https://example.org/"));
+}
+
+TEST(BrowserArguments, TheEnvironmentGetsExactlyTheProductsString) {
+  // Given once for all windows; nothing is added to it.
+  const std::string arguments = Config{}.browser_args;
+  EXPECT_EQ(arguments,
+            "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess");
+  EXPECT_EQ(arguments.size(), 87u);
 }
 
 TEST(MainWindowSpec, GlobalsNameTheSystemOfTheBuild) {

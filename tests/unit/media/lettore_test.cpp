@@ -24,7 +24,6 @@ TEST(LettoreWindow, BuiltWithTheMiniPlayerAttributes) {
   EXPECT_FALSE(spec.visible);
   EXPECT_FALSE(spec.restore_visibility);
   EXPECT_EQ(spec.background, (ports::Rgba{22, 13, 8, 255}));
-  EXPECT_EQ(spec.browser_args, kBrowserArguments);
 }
 
 struct CornerCase {

@@ -24,7 +24,6 @@ TEST(QuickMenuWindow, Attributes) {
   EXPECT_TRUE(spec.always_on_top);
   EXPECT_TRUE(spec.skip_taskbar);
   EXPECT_FALSE(spec.shadow);
-  EXPECT_EQ(spec.browser_args, kBrowserArguments);
 }
 
 TEST(QuickMenuWindow, BuiltTwoSecondsAfterSetup) {
