@@ -28,8 +28,20 @@ add_custom_command(
 add_custom_target(webview2_shims DEPENDS ${_webview2_shims}/EventToken.h
                                          ${_webview2_shims}/webview2_uuids.h)
 
+# The runtime version this SDK was made for, read from the SDK (not included:
+# its options helper needs WRL); our own options object asks for it.
+file(STRINGS ${_webview2_native}/include/WebView2EnvironmentOptions.h _webview2_target_line
+     REGEX "define CORE_WEBVIEW_TARGET_PRODUCT_VERSION")
+string(REGEX REPLACE ".*L\"([0-9.]+)\".*" "\\1" ARDESIA_WEBVIEW2_TARGET_VERSION
+       "${_webview2_target_line}")
+if(NOT ARDESIA_WEBVIEW2_TARGET_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+  message(FATAL_ERROR "No CORE_WEBVIEW_TARGET_PRODUCT_VERSION in the WebView2 SDK's headers")
+endif()
+
 add_library(ardesia_webview2 INTERFACE)
 add_dependencies(ardesia_webview2 webview2_shims)
 target_include_directories(ardesia_webview2 SYSTEM INTERFACE ${_webview2_shims}
                                                               ${_webview2_native}/include)
 target_link_libraries(ardesia_webview2 INTERFACE uuid ole32 oleaut32 shlwapi)
+target_compile_definitions(ardesia_webview2 INTERFACE
+                           ARDESIA_WEBVIEW2_TARGET_VERSION=L"${ARDESIA_WEBVIEW2_TARGET_VERSION}")

@@ -69,6 +69,34 @@ class UniqueWindow {
   HWND window_ = nullptr;
 };
 
+// Owns a loaded module (LoadLibraryExW) and frees it.
+class UniqueModule {
+ public:
+  UniqueModule() = default;
+  explicit UniqueModule(HMODULE module) : module_(module) {}
+  ~UniqueModule() { reset(); }
+  UniqueModule(const UniqueModule&) = delete;
+  UniqueModule& operator=(const UniqueModule&) = delete;
+  UniqueModule(UniqueModule&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
+  UniqueModule& operator=(UniqueModule&& other) noexcept {
+    if (this != &other) {
+      reset();
+      module_ = std::exchange(other.module_, nullptr);
+    }
+    return *this;
+  }
+
+  HMODULE get() const { return module_; }
+  bool valid() const { return module_ != nullptr; }
+  void reset() {
+    if (valid()) FreeLibrary(module_);
+    module_ = nullptr;
+  }
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
 // A window class registered for this object alone and unregistered with it.
 // The name gets a number of its own, so two owners never share a class and
 // neither can pull it from under the other's windows.

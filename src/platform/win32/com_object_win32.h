@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <utility>
+#include <wrl/client.h>
+
+namespace ardesia::win32 {
+
+// The IUnknown of a COM object of ours that implements `Interfaces` (the
+// first one also answers for IUnknown). Made with one reference, which
+// `make_com_object` hands to a ComPtr; deleted with its last reference.
+// COM interfaces have no virtual destructor: the object is only ever deleted
+// by its own Release, never through one of them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+template <typename First, typename... Rest>
+class ComObject : public First, public Rest... {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (iid == __uuidof(IUnknown)) {
+      *out = static_cast<First*>(this);
+    } else {
+      (find<First>(iid, out) || ... || find<Rest>(iid, out));
+    }
+    if (*out == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+
+ private:
+  template <typename Interface>
+  bool find(REFIID iid, void** out) {
+    if (iid != __uuidof(Interface)) return false;
+    *out = static_cast<Interface*>(this);
+    return true;
+  }
+
+  std::atomic<ULONG> references_{1};
+};
+#pragma GCC diagnostic pop
+
+template <typename Object, typename... Arguments>
+Microsoft::WRL::ComPtr<Object> make_com_object(Arguments&&... arguments) {
+  Microsoft::WRL::ComPtr<Object> object;
+  object.Attach(new Object(std::forward<Arguments>(arguments)...));
+  return object;
+}
+
+}  // namespace ardesia::win32
