@@ -1,5 +1,6 @@
 #include "lib/commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -82,6 +83,12 @@ bool caller_matches(const Config& config, CallerClass expected, const Caller& ca
 bool caller_allowed(App& app, const Caller& caller, const std::string& name) {
   const CommandRow* row = find_command(name);
   return row != nullptr && caller_matches(app.config, row->caller, caller);
+}
+
+bool page_admitted(const Config& config, const Caller& caller) {
+  return std::any_of(kCommands.begin(), kCommands.end(), [&](const CommandRow& row) {
+    return caller_matches(config, row.caller, caller);
+  });
 }
 
 CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,

@@ -8,6 +8,7 @@
 namespace ardesia {
 
 class App;
+struct Config;
 
 // Who is calling: the window and the committed address of its top document
 // (the document that runs, not a destination still loading) at the moment of
@@ -41,5 +42,10 @@ std::string answer_page_call(App& app, const Caller& caller, const std::string& 
 // The caller check on its own (also used by the shell to decide whether a
 // page may see the page API at all).
 bool caller_allowed(App& app, const Caller& caller, const std::string& name);
+
+// Whether the caller's window admits its page to the page API at all: some
+// command of that window takes calls from it. What a page sends that is no
+// command (a press on a drag region) is judged by this.
+bool page_admitted(const Config& config, const Caller& caller);
 
 }  // namespace ardesia

@@ -67,6 +67,42 @@ INSTANTIATE_TEST_SUITE_P(
         CallerCase{"unknown window", {"other", "ardesia-app://avvio/index.html"},
                    "crash_precedente", Kind::Refused}));
 
+struct AdmissionCase {
+  const char* what;
+  Caller caller;
+  bool admitted;
+};
+
+void PrintTo(const AdmissionCase& c, std::ostream* out) { *out << c.what; }
+
+class PageAdmission : public ::testing::TestWithParam<AdmissionCase> {};
+
+// The window-wide form of the caller check: a page is admitted exactly where
+// some command of its window would take its calls.
+TEST_P(PageAdmission, FollowsTheCallerClassesOfTheWindow) {
+  const auto& c = GetParam();
+  EXPECT_EQ(page_admitted(testing::test_config(), c.caller), c.admitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageAdmission,
+    ::testing::Values(
+        AdmissionCase{"site page in main", kSitePage, true},
+        AdmissionCase{"start page in main", kLocalMain, true},
+        AdmissionCase{"mini player page", kLettore, true},
+        AdmissionCase{"quick menu page", kMenu, true},
+        AdmissionCase{
+            "site page in the mini player", {"lettore", "https://www.ardesia.example/"}, false},
+        AdmissionCase{
+            "site page in the quick menu", {"menu", "https://www.ardesia.example/"}, false},
+        AdmissionCase{"other origin in main", {"main", "https://discord.com/"}, false},
+        AdmissionCase{"plain http in main", {"main", "http://www.ardesia.example/"}, false},
+        AdmissionCase{
+            "local page of another host", {"lettore", "ardesia-app://evil/lettore.html"}, false},
+        AdmissionCase{"a frame's blank document", {"main", "about:blank"}, false},
+        AdmissionCase{"no address", {"main", ""}, false},
+        AdmissionCase{"unknown window", {"other", "ardesia-app://avvio/index.html"}, false}));
+
 TEST(Dispatch, UnknownNamesAreNotFoundWithoutEffect) {
   testing::AppFixture f;
   for (const char* name : {"Notify", "notify ", "media-state", "", "NOTIFY"}) {
