@@ -5,19 +5,9 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "base/embedded_pages.h"
+
 namespace ardesia::qt {
-namespace {
-
-QByteArray mime_type_for(const QString& path) {
-  if (path.endsWith(".html")) return "text/html";
-  if (path.endsWith(".js")) return "text/javascript";
-  if (path.endsWith(".css")) return "text/css";
-  if (path.endsWith(".png")) return "image/png";
-  if (path.endsWith(".svg")) return "image/svg+xml";
-  return "application/octet-stream";
-}
-
-}  // namespace
 
 AppSchemeHandler::AppSchemeHandler(QByteArray scheme, QString host, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), scheme_(std::move(scheme)), host_(std::move(host)) {}
@@ -38,14 +28,14 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
-  // Only plain file names of the embedded folder; no traversal is possible
-  // inside the resource system, but keep the rule obvious.
-  const QString name = url.path().mid(1);
-  if (name.isEmpty() || name.contains('/') || name.contains("..")) {
+  // Only plain file names of the embedded folder, of a type it serves.
+  const std::string name = url.path().mid(1).toStdString();
+  const auto type = embedded_page_type(name);
+  if (!is_embedded_page_name(name) || !type) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
-  QFile file(":/avvio/" + name);
+  QFile file(QStringLiteral(":/avvio/") + QString::fromStdString(name));
   if (!file.open(QIODevice::ReadOnly)) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
@@ -53,7 +43,7 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   auto* buffer = new QBuffer(job);
   buffer->setData(file.readAll());
   buffer->open(QIODevice::ReadOnly);
-  job->reply(mime_type_for(name), buffer);
+  job->reply(QByteArray(type->data(), static_cast<qsizetype>(type->size())), buffer);
 }
 
 }  // namespace ardesia::qt
