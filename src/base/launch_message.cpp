@@ -24,6 +24,17 @@ std::size_t launch_length(std::string_view header) {
   return length;
 }
 
+LaunchReading read_launch_frame(std::string_view received) {
+  constexpr std::size_t kHeader = 4;
+  if (received.size() < kHeader) return {kHeader - received.size(), std::nullopt};
+  const std::size_t length = launch_length(received);
+  if (length == 0 || length > kMaxLaunchBytes) return {};
+  const std::size_t whole = kHeader + length;
+  if (received.size() < whole) return {whole - received.size(), std::nullopt};
+  if (received.size() > whole) return {};
+  return {0, decode_launch(received.substr(kHeader))};
+}
+
 std::optional<Launch> decode_launch(std::string_view json) {
   const Json message = Json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
   if (!message.is_object() || message.size() != 2) return std::nullopt;

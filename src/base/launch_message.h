@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,26 @@ struct Launch {
 inline constexpr std::size_t kMaxLaunchBytes = 64 * 1024;
 inline constexpr char kLaunchAccepted = 'A';
 inline constexpr char kLaunchRefused = 'R';
+// The instance drops a connection that has not delivered its whole frame in
+// this time, and serves the next.
+inline constexpr std::chrono::milliseconds kLaunchReadLimit{3000};
 
 std::string encode_launch(const Launch& launch);
 std::optional<Launch> decode_launch(std::string_view json);
 // The JSON's length from a frame's first four bytes.
 std::size_t launch_length(std::string_view header);
+
+// The instance's reading of one connection, the same in every shell: what the
+// bytes received so far come to. Either `missing` more bytes are needed, or
+// (missing 0) the verdict: the launch, or nothing when the frame is refused
+// (a length of 0 or over kMaxLaunchBytes, JSON that is no launch, or bytes
+// after the frame). A server reads at most `missing` bytes at a time and
+// refuses the launch if more are waiting once it is whole.
+struct LaunchReading {
+  std::size_t missing = 0;
+  std::optional<Launch> launch;
+};
+LaunchReading read_launch_frame(std::string_view received);
 
 // How one attempt to hand a launch over ended.
 enum class Handover {

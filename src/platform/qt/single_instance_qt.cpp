@@ -5,7 +5,6 @@
 #include <QLocalSocket>
 #include <QTimer>
 #include <algorithm>
-#include <thread>
 
 namespace ardesia::qt {
 namespace {
@@ -13,21 +12,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// How long a second launch keeps trying to reach or become the instance: long
-// enough for an instance that is still starting or just exiting (restart).
-constexpr auto kClaimPatience = std::chrono::seconds(10);
-constexpr auto kRetryPause = milliseconds(20);
-// A connection must deliver its whole message within this time.
-constexpr int kReadTimeoutMs = 3000;
-
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
   return static_cast<int>(std::clamp<long long>(left, 1, 60'000));
 }
 
-// One incoming connection: a length-prefixed message, read in pieces as it
-// arrives. Anything malformed, oversized or late closes the connection with
-// no effect.
+// One incoming connection: a launch frame, read in pieces as it arrives
+// (read_launch_frame). A refused frame is answered kLaunchRefused; one that
+// is late is dropped with no answer. Neither has any effect.
 void read_launch(QLocalSocket* socket, const std::function<void(Launch)>& on_launch) {
   auto* timer = new QTimer(socket);
   timer->setSingleShot(true);
@@ -44,23 +36,32 @@ void read_launch(QLocalSocket* socket, const std::function<void(Launch)>& on_lau
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, refuse, on_launch] {
     if (socket->state() != QLocalSocket::ConnectedState) return;
-    buffer->append(socket->read(static_cast<qsizetype>(4 + kMaxLaunchBytes + 1) - buffer->size()));
-    if (buffer->size() < 4) return;
-    const std::size_t length = launch_length({buffer->constData(), 4});
-    if (length == 0 || length > kMaxLaunchBytes) return refuse();
-    const auto total = static_cast<qsizetype>(4 + length);
-    if (buffer->size() < total) return;
-    if (buffer->size() > total || socket->bytesAvailable() > 0) return refuse();
-    auto launch = decode_launch({buffer->constData() + 4, length});
-    if (!launch) return refuse();
+    auto reading =
+        read_launch_frame({buffer->constData(), static_cast<std::size_t>(buffer->size())});
+    while (reading.missing > 0 && socket->bytesAvailable() > 0) {
+      buffer->append(socket->read(static_cast<qsizetype>(reading.missing)));
+      reading = read_launch_frame({buffer->constData(), static_cast<std::size_t>(buffer->size())});
+    }
+    if (reading.missing > 0) return;
+    if (!reading.launch || socket->bytesAvailable() > 0) return refuse();
     buffer->clear();
     socket->write(&kLaunchAccepted, 1);
     socket->flush();
     socket->disconnectFromServer();
-    on_launch(std::move(*launch));
+    on_launch(std::move(*reading.launch));
   });
-  timer->start(kReadTimeoutMs);
+  timer->start(kLaunchReadLimit);
 }
+
+class LockFileLock final : public InstanceLock {
+ public:
+  explicit LockFileLock(QLockFile& file) : file_(file) {}
+  bool try_lock() override { return file_.tryLock(0); }
+  void unlock() override { file_.unlock(); }
+
+ private:
+  QLockFile& file_;
+};
 
 }  // namespace
 
@@ -73,38 +74,13 @@ SingleInstance::SingleInstance(InstancePlace place)
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::claim(const Launch& self) {
-  const QByteArray frame = QByteArray::fromStdString(encode_launch(self));
-  const auto deadline = Clock::now() + kClaimPatience;
-  for (;;) {
-    switch (hand_over(frame, deadline)) {
-      case Handover::Accepted:
-      case Handover::Unanswered:  // it sits in the instance's socket
-        return Role::HandedOver;
-      case Handover::Refused:
-        return Role::Unreachable;
-      case Handover::NoServer:
-      case Handover::Dropped:  // the instance is going away
-        break;
-    }
-    if (lock_.tryLock(0)) {
-      // A server that still answers belongs to an instance whose lock file
-      // was lost (removed by hand, or its holder misjudged as gone).
-      switch (hand_over(frame, deadline)) {
-        case Handover::Accepted:
-        case Handover::Unanswered:
-          lock_.unlock();
-          return Role::HandedOver;
-        case Handover::Refused:
-          lock_.unlock();
-          return Role::Unreachable;
-        case Handover::NoServer:
-        case Handover::Dropped:
-          return Role::Primary;
-      }
-    }
-    if (Clock::now() >= deadline) return Role::Unreachable;
-    std::this_thread::sleep_for(kRetryPause);
-  }
+  LockFileLock lock(lock_);
+  return claim_instance(
+      encode_launch(self), Clock::now() + kHandoverPatience,
+      [this](std::string_view frame, Clock::time_point deadline) {
+        return hand_over(QByteArray(frame.data(), static_cast<qsizetype>(frame.size())), deadline);
+      },
+      lock);
 }
 
 Handover SingleInstance::hand_over(const QByteArray& frame, Clock::time_point deadline) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/instance_claim.h"
 #include "base/launch_message.h"
 
 class QLocalServer;
@@ -29,20 +30,15 @@ struct InstancePlace {
 // exists.
 class SingleInstance final {
  public:
-  enum class Role {
-    Primary,      // this process is the one instance
-    HandedOver,   // the running instance has the launch: exit with status 0
-    Unreachable,  // an instance holds the lock but took nothing
-  };
+  using Role = InstanceRole;
 
   explicit SingleInstance(InstancePlace place);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // Runs first, before the application object exists. Two processes that
-  // start together end with exactly one Primary; a lock or socket left by a
-  // crashed process is taken over.
+  // Runs first, before the application object exists (claim_instance, with
+  // the lock file). A socket left by a crashed process is taken over too.
   Role claim(const Launch& self);
 
   // Primary only, once the application object exists: later launches arrive
