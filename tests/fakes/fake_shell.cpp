@@ -5,32 +5,6 @@
 
 namespace ardesia::testing {
 
-void FakeUiThread::post(std::function<void()> task) {
-  std::lock_guard lock(mutex_);
-  tasks_.push_back(std::move(task));
-}
-
-int FakeUiThread::run_all() {
-  int ran = 0;
-  for (;;) {
-    std::vector<std::function<void()>> batch;
-    {
-      std::lock_guard lock(mutex_);
-      batch.swap(tasks_);
-    }
-    if (batch.empty()) return ran;
-    for (auto& task : batch) {
-      task();
-      ++ran;
-    }
-  }
-}
-
-std::size_t FakeUiThread::pending() const {
-  std::lock_guard lock(mutex_);
-  return tasks_.size();
-}
-
 bool FakeWebviews::eval(const std::string& label, const std::string& script) {
   if (!windows_.exists(label)) return false;
   std::lock_guard lock(mutex_);

@@ -8,34 +8,21 @@
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop_query.h"
+#include "fakes/fake_hotkeys.h"
 #include "fakes/fake_media_controls.h"
 #include "fakes/fake_notifications.h"
-#include "fakes/fake_hotkeys.h"
 #include "fakes/fake_sign_in.h"
 #include "fakes/fake_taskbar.h"
 #include "fakes/fake_tray.h"
+#include "fakes/fake_ui_thread.h"
 #include "fakes/fake_updates.h"
 #include "fakes/fake_windows.h"
 #include "lib/ports.h"
 #include "ports/lifecycle.h"
 #include "ports/opener.h"
 #include "ports/paths.h"
-#include "ports/ui_thread.h"
 
 namespace ardesia::testing {
-
-// Posted tasks wait until the test runs them, so "posted, not run inline" is visible.
-class FakeUiThread final : public ports::UiThread {
- public:
-  void post(std::function<void()> task) override;
-  // Runs queued tasks (and tasks they post) until none is left; returns how many ran.
-  int run_all();
-  std::size_t pending() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::function<void()>> tasks_;
-};
 
 struct Evaluation {
   std::string label;
@@ -77,8 +64,7 @@ class FakeScreens final : public ports::Screens {
   std::optional<ports::Monitor> primary() const override;
   std::optional<ports::Monitor> monitor_of(const std::string& label) const override;
 
-  std::vector<ports::Monitor> monitors_list{
-      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0}};
+  std::vector<ports::Monitor> monitors_list{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0}};
   std::optional<ports::Monitor> at_point;  // what monitor_at answers when set
 };
 
