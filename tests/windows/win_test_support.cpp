@@ -88,6 +88,11 @@ std::wstring read_utf16_file(const std::filesystem::path& file) {
   return text;
 }
 
+std::string unique_instance_identifier() {
+  return "ardesia-prova-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(std::random_device{}());
+}
+
 HANDLE new_manual_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
 
 bool wait_for_pipe_io(HANDLE pipe, HANDLE stop, HANDLE io_done, OVERLAPPED& overlapped,

@@ -69,6 +69,10 @@ std::filesystem::path beside_test_program(const wchar_t* file_name);
 std::wstring read_utf16_file(const std::filesystem::path& file);
 std::string read_bytes(const std::filesystem::path& file);
 
+// An application identifier no other test process uses: the single instance's
+// lock file and pipe are named after it.
+std::string unique_instance_identifier();
+
 // A manual-reset event, not signalled: for overlapped I/O and stop requests.
 HANDLE new_manual_event();
 

@@ -10,9 +10,9 @@ namespace {
 DWORD chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)); }
 
 // Runs one overlapped read or write started by `start`; the bytes moved, 0 on
-// failure or when it did not finish before the deadline.
+// failure or when it did not finish before the deadline or the stop.
 template <typename Start>
-DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline) {
+DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline, HANDLE stop) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
   if (left.count() <= 0) return 0;
@@ -21,7 +21,9 @@ DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline) {
   OVERLAPPED overlapped{};
   overlapped.hEvent = event.get();
   if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) return 0;
-  if (WaitForSingleObject(event.get(), static_cast<DWORD>(left.count())) != WAIT_OBJECT_0) {
+  const HANDLE events[] = {event.get(), stop};
+  if (WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, static_cast<DWORD>(left.count())) !=
+      WAIT_OBJECT_0) {
     CancelIoEx(pipe, &overlapped);
   }
   DWORD done = 0;
@@ -35,14 +37,15 @@ DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline) {
 // Moves every byte of `bytes` through repeated overlapped calls of `transfer`
 // (ReadFile or WriteFile), all before one deadline.
 template <typename Byte, typename Transfer>
-bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadline deadline) {
+bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadline deadline,
+                  HANDLE stop) {
   while (!bytes.empty()) {
     const DWORD done = overlapped_io(
         pipe,
         [&](OVERLAPPED* overlapped) {
           return transfer(pipe, bytes.data(), chunk(bytes.size()), nullptr, overlapped);
         },
-        deadline);
+        deadline, stop);
     if (done == 0) return false;
     bytes = bytes.subspan(done);
   }
@@ -51,12 +54,12 @@ bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadlin
 
 }  // namespace
 
-bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline) {
-  return transfer_all(pipe, bytes, WriteFile, deadline);
+bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline, HANDLE stop) {
+  return transfer_all(pipe, bytes, WriteFile, deadline, stop);
 }
 
-bool read_all(HANDLE pipe, std::span<std::uint8_t> buffer, Deadline deadline) {
-  return transfer_all(pipe, buffer, ReadFile, deadline);
+bool read_all(HANDLE pipe, std::span<std::uint8_t> buffer, Deadline deadline, HANDLE stop) {
+  return transfer_all(pipe, buffer, ReadFile, deadline, stop);
 }
 
 }  // namespace ardesia::platform

@@ -19,8 +19,11 @@ inline constexpr DWORD kPipeClientFlags =
     FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 
 // Every byte through a pipe opened for overlapped I/O, or false: the pipe
-// failed or closed, or the deadline came first (the pending call is cancelled).
-bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline);
-bool read_all(HANDLE pipe, std::span<std::uint8_t> buffer, Deadline deadline);
+// failed or closed, or the deadline or the `stop` event (when given) came
+// first (the pending call is cancelled).
+bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline,
+               HANDLE stop = nullptr);
+bool read_all(HANDLE pipe, std::span<std::uint8_t> buffer, Deadline deadline,
+              HANDLE stop = nullptr);
 
 }  // namespace ardesia::platform

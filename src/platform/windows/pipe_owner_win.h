@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ardesia::platform {
@@ -20,6 +21,10 @@ class UserSid {
   std::vector<BYTE> bytes_;
 };
 
+// A SID in its "S-1-5-21-…" form, which fits a file name, a pipe name and a
+// security descriptor's text.
+std::optional<std::string> sid_text(const UserSid& sid);
+
 // The user a process runs as; nullopt when its token cannot be read.
 std::optional<UserSid> process_user(HANDLE process);
 std::optional<UserSid> current_process_user();
@@ -27,6 +32,10 @@ std::optional<UserSid> current_process_user();
 // The user of the process that created the server end of `pipe` (a client
 // handle); nullopt when that process or its token cannot be reached.
 std::optional<UserSid> pipe_server_user(HANDLE pipe);
+
+// The user of the process at the client end of `pipe` (a server handle);
+// nullopt when that process or its token cannot be reached.
+std::optional<UserSid> pipe_client_user(HANDLE pipe);
 
 // Whether a pipe server may hear the member: only when it runs as the member.
 // A server whose user cannot be established is refused.
