@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the installer from the stand-in program folder (build-installer.sh)
 # and runs it under Wine in a prefix of its own: a passive install, an update
-# while the program runs (the installer waits for it), one that gives up when
-# the program stays open, then the silent uninstall. Every Wine call is bounded.
+# while the program runs (the installer waits for it), two whose copy fails
+# (one after an update stopped between its renames), one that gives up when
+# the program stays open, one while another program holds a file of it, then
+# the silent uninstall. Every Wine call is bounded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
@@ -19,6 +21,10 @@ impatient="$out/ardesia-impatient-x64.exe"
 makensis -WX -V1 -DSTAGE="$out/stage" -DVERSION=99.0.0 -DWAIT_SECONDS=2 \
   -DOUTFILE="$impatient" packaging/windows/ardesia.nsi &
 impatient_build=$!
+# Another program keeping a file open, unshared (tests/installer/file_holder.c).
+file_holder="$out/file_holder.exe"
+x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
+  tests/installer/file_holder.c -o "$file_holder"
 
 export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
 # No .desktop files for the Start menu shortcut in this machine's real menu.
@@ -51,10 +57,36 @@ starts="$out/starts.log"
 ARDESIA_STAND_IN_LOG="$(windows_path "$starts")"
 export ARDESIA_STAND_IN_LOG
 
+new_dir="$program_dir.nuova"
+old_dir="$program_dir.vecchia"
+
 starts() { if [ -f "$starts" ]; then wc -l <"$starts"; else echo 0; fi; }
 wait_for_start() {
   for _ in $(seq 100); do [ "$(starts)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "the program did not start"
+}
+start_program() {
+  local count
+  count=$(($(starts) + 1))
+  wine "$win_program\\ardesia.exe" || fail "the program does not start"
+  wait_for_start "$count"
+}
+# Every file of the folder with its checksum.
+folder_digest() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+no_leftovers() {
+  [ ! -e "$new_dir" ] && [ ! -e "$old_dir" ] || fail "$1 left a folder beside the program"
+}
+held_ready="$out/held.ready"
+hold() { # file: held open by another program until release (30 s at most)
+  rm -f "$held_ready"
+  wine "$file_holder" 30000 "$(windows_path "$held_ready")" "$(windows_path "$1")" &
+  holder=$!
+  for _ in $(seq 100); do [ -f "$held_ready" ] && return 0; sleep 0.1; done
+  fail "the file holder did not start"
+}
+release() {
+  rm -f "$held_ready"
+  wait "$holder" || fail "the file holder failed"
 }
 run_installer() { # expected exit status, installer, arguments
   local expected="$1" status=0
@@ -84,7 +116,7 @@ approved_key='Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved
 scheme_key='Software\Classes\ardesia'
 
 # A clean start: nothing left from an earlier run.
-rm -rf "$program_dir" "$shortcut" "$data_dir" "$starts"
+rm -rf "$program_dir" "$new_dir" "$old_dir" "$shortcut" "$data_dir" "$starts"
 printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\%s]\r\n[-HKEY_CURRENT_USER\\%s]\r\n' \
   "$uninstall_key" "$scheme_key" >"$out/clean.reg"
 import_registry "$out/clean.reg"
@@ -103,19 +135,50 @@ value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
   fail "the uninstall entry does not name $version"
 value_line "$uninstall_key" UninstallString | grep -qF 'disinstalla.exe' ||
   fail "the uninstall entry names no uninstaller"
+no_leftovers "the install"
 
 echo "update while the program runs"
+# A file of the old version that the new one no longer ships.
+echo "old" >"$program_dir/vecchio.dll"
 wine "$win_program\\ardesia.exe" --resta 4000 &
 wait_for_start 2
 run_installer 0 "$installer" /passive
 wait_for_start 3
 wait $!
+[ ! -e "$program_dir/vecchio.dll" ] || fail "a file of the old version stayed"
+no_leftovers "the update"
+
+# An update whose copy fails ends with exit code 2 and the installed version
+# as it was, whole, and working. Another program holds a file of the folder
+# the new version is written into.
+failed_copy_keeps_program() {
+  mkdir -p "$new_dir"
+  hold "$new_dir/ardesia.exe"
+  run_installer 2 "$impatient" /passive
+  release
+  [ -d "$program_dir" ] && [ "$(folder_digest "$program_dir")" = "$installed" ] ||
+    fail "$1 changed the program"
+  read_registry
+  value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
+    fail "$1 changed the installation"
+  start_program
+}
+wait "$impatient_build" || fail "the impatient installer did not build"
+installed="$(folder_digest "$program_dir")"
+
+echo "update whose copy fails"
+failed_copy_keeps_program "the update whose copy failed"
+
+echo "update after one stopped between its renames, whose copy fails"
+mv "$program_dir" "$old_dir"
+failed_copy_keeps_program "the update after a stopped one"
+[ ! -e "$old_dir" ] || fail "the installed program stayed aside"
+rm -rf "$new_dir"
 
 echo "update that gives up while the program stays open"
 wine "$win_program\\ardesia.exe" --resta 30000 &
 running=$!
-wait_for_start 4
-wait "$impatient_build" || fail "the impatient installer did not build"
+wait_for_start 6
 run_installer 2 "$impatient" /passive
 wine taskkill /f /im ardesia.exe >/dev/null 2>&1 || fail "cannot stop the program"
 wait "$running" || true
@@ -123,6 +186,37 @@ wait "$running" || true
 read_registry
 value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
   fail "the update that gave up changed the installation"
+
+echo "update while another program holds a file of it"
+# Windows then refuses to rename the program folder and the installed version
+# stays; Wine renames it, and the new version takes its place. Never a mix.
+installed="$(folder_digest "$program_dir")"
+hold "$program_dir/Ardesia.ico"
+before="$(starts)"
+status=0
+wine "$impatient" /passive || status=$?
+release
+read_registry
+case "$status" in
+  0)
+    diff -rq --exclude=Ardesia.ico --exclude=disinstalla.exe "$out/stage" "$program_dir" >/dev/null ||
+      fail "the update left the program folder incomplete"
+    [ -f "$program_dir/Ardesia.ico" ] && [ -f "$program_dir/disinstalla.exe" ] ||
+      fail "the update left the program folder incomplete"
+    value_line "$uninstall_key" DisplayVersion | grep -qF '"99.0.0"' ||
+      fail "the update does not name its version"
+    wait_for_start "$((before + 1))"
+    echo "  (the new version took its place)"
+    ;;
+  2)
+    [ "$(folder_digest "$program_dir")" = "$installed" ] || fail "the failed update changed the program"
+    value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
+      fail "the failed update changed the installation"
+    start_program
+    echo "  (the installed version stayed)"
+    ;;
+  *) fail "the update exited with $status" ;;
+esac
 
 echo "silent uninstall"
 # What the program writes for itself, and the member's data.
@@ -144,10 +238,14 @@ if ! value_line "$run_key" Ardesia >/dev/null || ! value_line "$approved_key" Ar
    ! has_key "$scheme_key"; then
   fail "the program's own registry entries could not be made"
 fi
+# What an update could not remove beside the program.
+mkdir -p "$old_dir"
+echo "left" >"$old_dir/resto.dll"
 # The uninstaller goes on from a copy of itself in the temporary folder.
 run_installer 0 "$program_dir/disinstalla.exe" /S
-for _ in $(seq 300); do [ -e "$program_dir" ] || break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "$program_dir" ] || [ -e "$old_dir" ] || break; sleep 0.1; done
 [ ! -e "$program_dir" ] || fail "the program folder is still there"
+no_leftovers "the uninstall"
 for _ in $(seq 10); do read_registry; has_key "$uninstall_key" || break; sleep 0.5; done
 ! has_key "$uninstall_key" || fail "the uninstall entry is still there"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is still there"

@@ -104,27 +104,71 @@ Function SkipWhenPassive
   ${EndIf}
 FunctionEnd
 
+; The new version is written into a folder beside the installed one and takes
+; its place with two renames once it is whole, so a copy that fails leaves the
+; installed program as it was; no file the new version no longer ships stays.
+!define NEW_DIR "$INSTDIR.nuova"
+!define OLD_DIR "$INSTDIR.vecchia"
+
+; Ends a failed install: the installed program stays as it was.
+Function InstallFailed
+  SetOutPath "$TEMP"
+  RMDir /r "${NEW_DIR}"
+  DetailPrint "Non riesco a scrivere i file di Ardesia in $INSTDIR."
+  SetErrorLevel 2
+  ${If} $Passive = 1
+  ${OrIf} ${Silent}
+    Quit
+  ${EndIf}
+  Abort "Installazione non riuscita."
+FunctionEnd
+
 Section "Ardesia"
   SectionIn RO
   Call WaitForProgramToClose
 
-  ; The old version's files go first, so none the new one no longer ships stays.
+  ; Outside both folders: Windows renames no folder a process works in.
   SetOutPath "$TEMP"
-  RMDir /r "$INSTDIR"
+  ; A run stopped between the two renames left the installed program aside.
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+  ${AndIf} ${FileExists} "${OLD_DIR}\*.*"
+    Rename "${OLD_DIR}" "$INSTDIR"
+  ${EndIf}
+  ; What an earlier run left beside the program. A file in there that another
+  ; program holds stays, and fails the copy or the first rename below.
+  RMDir /r "${NEW_DIR}"
+  RMDir /r "${OLD_DIR}"
+
   ClearErrors
-  SetOutPath "$INSTDIR"
+  SetOutPath "${NEW_DIR}"
+  ; A file that cannot be written is skipped with the error flag set, instead
+  ; of a question that would stop a passive or silent run.
+  SetOverwrite try
   File /r "${STAGE}\*.*"
   File "/oname=${PRODUCT}.ico" "${ICON}"
-  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  SetOverwrite on
+  WriteUninstaller "${NEW_DIR}\${UNINSTALLER}"
   ${If} ${Errors}
-    DetailPrint "Non riesco a scrivere i file di Ardesia in $INSTDIR."
-    SetErrorLevel 2
-    ${If} $Passive = 1
-    ${OrIf} ${Silent}
-      Quit
-    ${EndIf}
-    Abort "Installazione non riuscita."
+    Call InstallFailed
   ${EndIf}
+
+  SetOutPath "$TEMP"
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    ClearErrors
+    Rename "$INSTDIR" "${OLD_DIR}"
+    ${If} ${Errors}
+      Call InstallFailed
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+  Rename "${NEW_DIR}" "$INSTDIR"
+  ${If} ${Errors}
+    Rename "${OLD_DIR}" "$INSTDIR"
+    Call InstallFailed
+  ${EndIf}
+  ; A file still held keeps the old folder; the next install or the uninstall removes it.
+  RMDir /r "${OLD_DIR}"
+  ClearErrors
 
   CreateShortCut "${SHORTCUT}" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0 SW_SHOWNORMAL "" \
     "${PRODUCT} per computer"
@@ -168,5 +212,7 @@ Section "Uninstall"
   ; The member's data (preferences, last page) stays in the roaming app data.
   SetOutPath "$TEMP"
   RMDir /r "$INSTDIR"
+  RMDir /r "${NEW_DIR}"
+  RMDir /r "${OLD_DIR}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
