@@ -1,6 +1,5 @@
 #include "platform/windows/instance_handover_win.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -15,15 +14,6 @@ namespace {
 
 constexpr std::wstring_view kPipeFolder = L"\\\\.\\pipe\\";
 
-// Milliseconds to the deadline, 0 once it has passed. WaitNamedPipeW reads 0
-// as "the server's default wait", so a caller must stop at 0.
-DWORD milliseconds_left(Deadline deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
-  return left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
-}
-
 // The client end of the pipe; none when nobody listens or no instance of it
 // came free before the deadline.
 // https://learn.microsoft.com/windows/win32/ipc/named-pipe-client
@@ -32,6 +22,7 @@ UniqueHandle connect_within(const std::wstring& pipe, Deadline deadline) {
     UniqueHandle client(CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, kPipeClientFlags, nullptr));
     if (client.valid() || GetLastError() != ERROR_PIPE_BUSY) return client;
+    // WaitNamedPipeW reads 0 as "the server's default wait": stop at 0.
     const DWORD left = milliseconds_left(deadline);
     if (left == 0) return {};
     // Another client may take the instance that came free first: then try again.

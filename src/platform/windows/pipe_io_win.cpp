@@ -13,19 +13,22 @@ DWORD chunk(std::size_t size) { return static_cast<DWORD>(std::min<std::size_t>(
 // failure or when it did not finish before the deadline or the stop.
 template <typename Start>
 DWORD overlapped_io(HANDLE pipe, Start start, Deadline deadline, HANDLE stop) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  if (left.count() <= 0) return 0;
+  if (milliseconds_left(deadline) == 0) return 0;
   const UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!event.valid()) return 0;
   OVERLAPPED overlapped{};
   overlapped.hEvent = event.get();
   if (!start(&overlapped) && GetLastError() != ERROR_IO_PENDING) return 0;
+  // A timed wait may end a little before the steady clock reaches the
+  // deadline: the call is given up only once it has.
   const HANDLE events[] = {event.get(), stop};
-  if (WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, static_cast<DWORD>(left.count())) !=
-      WAIT_OBJECT_0) {
-    CancelIoEx(pipe, &overlapped);
+  DWORD waited = WAIT_TIMEOUT;
+  while (waited == WAIT_TIMEOUT) {
+    const DWORD left = milliseconds_left(deadline);
+    if (left == 0) break;
+    waited = WaitForMultipleObjects(stop ? 2 : 1, events, FALSE, left);
   }
+  if (waited != WAIT_OBJECT_0) CancelIoEx(pipe, &overlapped);
   DWORD done = 0;
   // A message-mode pipe reports the rest of a longer message as "more data".
   if (!GetOverlappedResult(pipe, &overlapped, &done, TRUE) && GetLastError() != ERROR_MORE_DATA) {
@@ -53,6 +56,13 @@ bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadlin
 }
 
 }  // namespace
+
+DWORD milliseconds_left(Deadline deadline) {
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+          .count();
+  return left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
+}
 
 bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline, HANDLE stop) {
   return transfer_all(pipe, bytes, WriteFile, deadline, stop);

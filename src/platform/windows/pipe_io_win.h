@@ -18,6 +18,10 @@ using Deadline = std::chrono::steady_clock::time_point;
 inline constexpr DWORD kPipeClientFlags =
     FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
 
+// Milliseconds to the deadline, rounded up: 0 only once it has passed, so a
+// caller that waits again until then never gives up early.
+DWORD milliseconds_left(Deadline deadline);
+
 // Every byte through a pipe opened for overlapped I/O, or false: the pipe
 // failed or closed, or the deadline or the `stop` event (when given) came
 // first (the pending call is cancelled).
