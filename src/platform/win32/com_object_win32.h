@@ -2,14 +2,16 @@
 
 #include <windows.h>
 
+#include <wrl/client.h>
 #include <atomic>
 #include <utility>
-#include <wrl/client.h>
 
 namespace ardesia::win32 {
 
 // The IUnknown of a COM object of ours that implements `Interfaces` (the
-// first one also answers for IUnknown). Made with one reference, which
+// first one also answers for IUnknown). An interface that extends others
+// answers for them too when it says so with a static `answers_for(iid)`.
+// Made with one reference, which
 // `make_com_object` hands to a ComPtr; deleted with its last reference.
 // COM interfaces have no virtual destructor: the object is only ever deleted
 // by its own Release, never through one of them.
@@ -44,7 +46,11 @@ class ComObject : public First, public Rest... {
  private:
   template <typename Interface>
   bool find(REFIID iid, void** out) {
-    if (iid != __uuidof(Interface)) return false;
+    if constexpr (requires { Interface::answers_for(iid); }) {
+      if (!Interface::answers_for(iid)) return false;
+    } else if (iid != __uuidof(Interface)) {
+      return false;
+    }
     *out = static_cast<Interface*>(this);
     return true;
   }

@@ -9,7 +9,8 @@ namespace ardesia::win32 {
 
 // A WebView2 handler (any interface whose one method is Invoke) that calls a
 // function of ours; the handler keeps the function alive as long as WebView2
-// keeps the handler.
+// keeps the handler, so the function must not hold the object the handler is
+// added to, or neither is ever released.
 template <typename Handler, typename Method = decltype(&Handler::Invoke)>
 class HandlerObject;
 
