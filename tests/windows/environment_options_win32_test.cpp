@@ -51,8 +51,7 @@ TEST(EnvironmentOptions, RegisterTheAppSchemeAsSecureWithAHostAndTheSiteAllowed)
   ASSERT_EQ(schemes_options->GetCustomSchemeRegistrations(&count, &registrations), S_OK);
   ASSERT_EQ(count, 1u);
   // The reader owns one reference to each and the array.
-  ComPtr<ICoreWebView2CustomSchemeRegistration> scheme;
-  scheme.Attach(registrations[0]);
+  const auto scheme = win32::adopt(registrations[0]);
   CoTaskMemFree(registrations);
 
   LPWSTR name = nullptr;

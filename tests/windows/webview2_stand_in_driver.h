@@ -12,6 +12,21 @@ namespace ardesia::testing {
 
 using Microsoft::WRL::ComPtr;
 
+// `object` as `Wanted`, or null (mingw-w64's ComPtr has no As() that returns one).
+template <typename Wanted, typename Object>
+ComPtr<Wanted> as(const ComPtr<Object>& object) {
+  ComPtr<Wanted> wanted;
+  if (object != nullptr) object->QueryInterface(IID_PPV_ARGS(&wanted));
+  return wanted;
+}
+
+// What QueryInterface answers for `Wanted`.
+template <typename Wanted, typename Object>
+HRESULT query(const ComPtr<Object>& object) {
+  ComPtr<Wanted> wanted;
+  return object->QueryInterface(IID_PPV_ARGS(&wanted));
+}
+
 // The stand-in WebView2Loader.dll beside the test program, loaded the way the
 // shell loads the loader, with its entries and control functions.
 class StandIn {

@@ -55,7 +55,7 @@ TEST_F(StandInTest, EachCreationCompletesLaterOnTheCallingThread) {
   ComPtr<ICoreWebView2> webview;
   ASSERT_EQ(controller->get_CoreWebView2(&webview), S_OK);
   ComPtr<ICoreWebView2Environment> webview_environment;
-  ASSERT_EQ(webview.As<ICoreWebView2_2>()->get_Environment(&webview_environment), S_OK);
+  ASSERT_EQ(as<ICoreWebView2_2>(webview)->get_Environment(&webview_environment), S_OK);
   EXPECT_EQ(webview_environment, environment);
   ASSERT_EQ(controller->Close(), S_OK);
 }
@@ -65,13 +65,12 @@ TEST_F(StandInTest, EachCreationCompletesLaterOnTheCallingThread) {
 TEST_F(StandInTest, AnswersForTheInterfaceVersionsItImplements) {
   const auto made = make_stand_in_webview(parent());
   ASSERT_NE(made.webview, nullptr);
-  ComPtr<IUnknown> found;
-  EXPECT_EQ(made.environment.As<ICoreWebView2Environment5>(&found), S_OK);
-  EXPECT_EQ(made.controller.As<ICoreWebView2Controller2>(&found), S_OK);
-  EXPECT_EQ(made.controller.As<ICoreWebView2Controller3>(&found), E_NOINTERFACE);
-  EXPECT_EQ(made.webview.As<ICoreWebView2_4>(&found), S_OK);
-  EXPECT_EQ(made.webview.As<ICoreWebView2_19>(&found), S_OK);
-  EXPECT_EQ(made.webview.As<ICoreWebView2_20>(&found), E_NOINTERFACE);
+  EXPECT_EQ(query<ICoreWebView2Environment5>(made.environment), S_OK);
+  EXPECT_EQ(query<ICoreWebView2Controller2>(made.controller), S_OK);
+  EXPECT_EQ(query<ICoreWebView2Controller3>(made.controller), E_NOINTERFACE);
+  EXPECT_EQ(query<ICoreWebView2_4>(made.webview), S_OK);
+  EXPECT_EQ(query<ICoreWebView2_19>(made.webview), S_OK);
+  EXPECT_EQ(query<ICoreWebView2_20>(made.webview), E_NOINTERFACE);
   EXPECT_EQ(made.webview->OpenDevToolsWindow(), E_NOTIMPL);
   made.controller->Close();
 }
@@ -201,8 +200,8 @@ TEST_F(StandInTest, TheViewIsAChildWindowWhoseStateThePageKeeps) {
 TEST_F(StandInTest, TakesOnlyTheColoursAndLevelsTheRuntimeTakes) {
   const auto made = make_stand_in_webview(parent());
   ASSERT_NE(made.webview, nullptr);
-  const auto controller = made.controller.As<ICoreWebView2Controller2>();
-  const auto webview = made.webview.As<ICoreWebView2_19>();
+  const auto controller = as<ICoreWebView2Controller2>(made.controller);
+  const auto webview = as<ICoreWebView2_19>(made.webview);
   const int page = stand_in().page_of(made.webview.Get());
 
   EXPECT_EQ(controller->put_DefaultBackgroundColor({128, 1, 2, 3}), E_INVALIDARG);

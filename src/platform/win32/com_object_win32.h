@@ -59,11 +59,19 @@ class ComObject : public First, public Rest... {
 };
 #pragma GCC diagnostic pop
 
+// A ComPtr that takes over a reference its caller owns (one handed out by
+// COM, or an object's first). mingw-w64's ComPtr::Attach adds a reference of
+// its own, unlike WRL's, so that object would never be released.
+template <typename Interface>
+Microsoft::WRL::ComPtr<Interface> adopt(Interface* owned) {
+  Microsoft::WRL::ComPtr<Interface> pointer;
+  *pointer.GetAddressOf() = owned;
+  return pointer;
+}
+
 template <typename Object, typename... Arguments>
 Microsoft::WRL::ComPtr<Object> make_com_object(Arguments&&... arguments) {
-  Microsoft::WRL::ComPtr<Object> object;
-  object.Attach(new Object(std::forward<Arguments>(arguments)...));
-  return object;
+  return adopt(new Object(std::forward<Arguments>(arguments)...));
 }
 
 }  // namespace ardesia::win32

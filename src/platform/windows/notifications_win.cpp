@@ -120,8 +120,9 @@ std::unique_ptr<ports::ShownToast> WindowsNotifications::show_toast(
 }
 
 ComPtr<abi::IEventHandler> make_activated_handler(ports::ToastActivation on_activated) {
+  // Takes the object's first reference: mingw-w64's ComPtr::Attach would add one.
   ComPtr<abi::IEventHandler> handler;
-  handler.Attach(new ActivatedHandler(std::move(on_activated)));
+  *handler.GetAddressOf() = new ActivatedHandler(std::move(on_activated));
   return handler;
 }
 

@@ -1,5 +1,6 @@
 #include "browser_options.h"
 
+#include "com_object.h"
 #include "com_strings.h"
 
 namespace ardesia::stand_in {
@@ -38,8 +39,8 @@ std::vector<CustomScheme> read_schemes(ICoreWebView2EnvironmentOptions* options)
     return read;
   }
   for (UINT32 index = 0; index < count; ++index) {
-    ComPtr<ICoreWebView2CustomSchemeRegistration> scheme;
-    scheme.Attach(schemes[index]);  // the caller owns each one handed out
+    // The caller owns each one handed out.
+    const auto scheme = win32::adopt(schemes[index]);
     if (scheme == nullptr) continue;
     using Registration = ICoreWebView2CustomSchemeRegistration;
     read.push_back({read_text(scheme.Get(), &Registration::get_SchemeName),
