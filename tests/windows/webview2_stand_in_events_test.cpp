@@ -308,7 +308,8 @@ TEST_F(StandInEventsTest, FilteredRequestsAreServedByTheShell) {
   }));
   EXPECT_EQ(source_of(webview()), L"ardesia-app://avvio/menu.html");
   const auto request_for = [&](const std::string& uri) {
-    for (const json& request : page().at("requests")) {
+    const json record = page();
+    for (const json& request : record.at("requests")) {
       if (request.at("uri") == uri) return request;
     }
     return json();
