@@ -3,6 +3,7 @@
 // and releasing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -164,6 +165,43 @@ TEST_F(StandInTest, AControllerNeedsAWindowUntilItIsMade) {
         made.environment->CreateCoreWebView2Controller(parent(), controller_created.Get());
   }).join();
   EXPECT_EQ(other_thread, RPC_E_WRONG_THREAD);
+  made.controller->Close();
+}
+
+// The runtime is called on its UI thread only: another thread is refused and
+// changes nothing.
+TEST_F(StandInTest, CallsFromAnotherThreadAreRefused) {
+  const auto made = make_stand_in_webview(parent());
+  ASSERT_NE(made.webview, nullptr);
+  const int page = stand_in().page_of(made.webview.Get());
+  const auto handler = make_handler<ICoreWebView2NavigationStartingEventHandler>(
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*) { return S_OK; });
+  struct Case {
+    const char* name;
+    std::function<HRESULT()> call;
+  };
+  const Case cases[] = {
+      {"Navigate", [&] { return made.webview->Navigate(L"https://ardesia.example/"); }},
+      {"add_NavigationStarting",
+       [&] {
+         EventRegistrationToken token{};
+         return made.webview->add_NavigationStarting(handler.Get(), &token);
+       }},
+      {"put_Bounds",
+       [&] {
+         return made.controller->put_Bounds({0, 0, 50, 50});
+       }},
+      {"Close", [&] { return made.controller->Close(); }},
+  };
+  for (const Case& test : cases) {
+    HRESULT result = S_OK;
+    std::thread([&] { result = test.call(); }).join();
+    EXPECT_EQ(result, RPC_E_WRONG_THREAD) << test.name;
+  }
+  const auto record = stand_in().page(page);
+  EXPECT_EQ(record.at("open"), true);
+  EXPECT_TRUE(record.at("navigations").empty());
+  EXPECT_EQ(record.at("bounds"), nlohmann::json({0, 0, 0, 0}));
   made.controller->Close();
 }
 

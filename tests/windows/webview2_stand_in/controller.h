@@ -32,8 +32,12 @@ class Controller final : public StandInObject<Unimplemented<ICoreWebView2Control
  private:
   // A controller let go without Close is closed, as in the runtime.
   ~Controller() override;
+  void close();
   bool closed() const { return webview_ == nullptr; }
+  // As the webview's: on the UI thread only, and nothing once closed.
+  HRESULT usable() const;
 
+  const ComPtr<Environment> environment_;
   ComPtr<WebView> webview_;
   platform::UniqueWindow view_;
   HWND parent_;

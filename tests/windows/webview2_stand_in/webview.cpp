@@ -85,6 +85,11 @@ void WebView::close() {
   ContainsFullScreenElementChanged_.clear();
 }
 
+HRESULT WebView::usable() const {
+  if (!environment_->queue()->on_its_thread()) return RPC_E_WRONG_THREAD;
+  return closed_ ? kClosed : S_OK;
+}
+
 void WebView::later(std::function<void()> work) {
   environment_->queue()->post([self = ComPtr<WebView>(this), work = std::move(work)] {
     if (!self->closed_) work();
@@ -93,17 +98,17 @@ void WebView::later(std::function<void()> work) {
 
 HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
   if (settings == nullptr) return E_POINTER;
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   return settings_.CopyTo(settings);
 }
 
 HRESULT WebView::get_Source(LPWSTR* uri) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   return hand_out(source_, uri);
 }
 
 HRESULT WebView::Navigate(LPCWSTR uri) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   const std::wstring target = text_of(uri);
   if (!absolute_uri(target)) return E_INVALIDARG;
   page_->navigate(target);
@@ -111,14 +116,14 @@ HRESULT WebView::Navigate(LPCWSTR uri) {
 }
 
 HRESULT WebView::Reload() {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   page_->reload();
   return S_OK;
 }
 
 HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
     LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   if (script == nullptr) return E_INVALIDARG;
   const std::wstring id = std::to_wstring(++last_script_);
   page_->add_document_script(id, script);
@@ -130,14 +135,14 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
 }
 
 HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   page_->remove_document_script(text_of(id));
   return S_OK;
 }
 
 HRESULT WebView::ExecuteScript(LPCWSTR script,
                                ICoreWebView2ExecuteScriptCompletedHandler* handler) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   if (script == nullptr) return E_INVALIDARG;
   ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> done(handler);
   page_->execute_script(
@@ -149,7 +154,7 @@ HRESULT WebView::ExecuteScript(LPCWSTR script,
 }
 
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   const std::wstring message = text_of(json);
   if (!valid_json(message)) return E_INVALIDARG;
   if (settings_->flag(L"IsWebMessageEnabled", true)) page_->post_message(message);
@@ -157,7 +162,7 @@ HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
 }
 
 HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   return PostWebMessageAsJson(
       platform::wide_from_utf8(nlohmann::json(platform::utf8_from_wide(text_of(text))).dump())
           .c_str());
@@ -165,7 +170,7 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
 
 HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri,
                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   if (uri == nullptr) return E_INVALIDARG;
   filters_.push_back({uri, context});
   return S_OK;
@@ -174,7 +179,7 @@ HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri,
 // A filter that was never added is refused, as in the runtime.
 HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri,
                                                   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   const std::wstring pattern = text_of(uri);
   const auto found = std::find_if(filters_.begin(), filters_.end(), [&](const Filter& filter) {
     return filter.uri == pattern && filter.context == context;
@@ -186,7 +191,7 @@ HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri,
 
 HRESULT WebView::get_ContainsFullScreenElement(BOOL* full_screen) {
   if (full_screen == nullptr) return E_POINTER;
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   *full_screen = full_screen_ ? TRUE : FALSE;
   return S_OK;
 }
@@ -198,13 +203,13 @@ HRESULT WebView::get_Environment(ICoreWebView2Environment** environment) {
 
 HRESULT WebView::get_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL* level) {
   if (level == nullptr) return E_POINTER;
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   *level = memory_level_;
   return S_OK;
 }
 
 HRESULT WebView::put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL level) {
-  if (closed_) return kClosed;
+  if (const HRESULT state = usable(); FAILED(state)) return state;
   if (level != COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL &&
       level != COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW) {
     return E_INVALIDARG;

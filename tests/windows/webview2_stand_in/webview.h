@@ -45,7 +45,8 @@ class WebView final : public StandInObject<Unimplemented<ICoreWebView2_19>>, pri
 
 #define ARDESIA_STAND_IN_EVENT(Name, Handler)                                                      \
   HRESULT STDMETHODCALLTYPE add_##Name(Handler* handler, EventRegistrationToken* token) override { \
-    return closed_ ? kClosed : Name##_.add(handler, token);                                        \
+    const HRESULT state = usable();                                                                \
+    return FAILED(state) ? state : Name##_.add(handler, token);                                    \
   }                                                                                                \
   HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken token) override {                 \
     return Name##_.remove(token);                                                                  \
@@ -69,6 +70,9 @@ class WebView final : public StandInObject<Unimplemented<ICoreWebView2_19>>, pri
  private:
   ~WebView() override;
   ICoreWebView2* sender() { return this; }
+  // What a call answers before it does anything: the runtime is called on
+  // its UI thread only, and a closed webview refuses everything.
+  HRESULT usable() const;
   // `work` later from the queue, unless the webview is closed by then.
   void later(std::function<void()> work);
   // Raises an event whose handlers answer the engine through `Args`; `answer`
