@@ -427,6 +427,81 @@ TEST_F(StandInEventsTest, DownloadsAndPermissionsTakeTheShellsAnswer) {
   EXPECT_EQ(record.at("permissions")[0].at("state"), COREWEBVIEW2_PERMISSION_STATE_ALLOW);
 }
 
+// A download let go on reports its bytes and its end; the shell's Cancel
+// ends it as cancelled by the user; an ended one raises nothing more.
+TEST_F(StandInEventsTest, ADownloadReportsItsProgressUntilItEnds) {
+  const auto webview4 = as<ICoreWebView2_4>(made_.webview);
+  ASSERT_NE(webview4, nullptr);
+  std::vector<ComPtr<ICoreWebView2DownloadOperation>> operations;
+  std::vector<std::string> heard;
+  on(webview4.Get(), &ICoreWebView2_4::add_DownloadStarting,
+     &ICoreWebView2_4::remove_DownloadStarting,
+     [&](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+       ComPtr<ICoreWebView2DownloadOperation> operation;
+       args->get_DownloadOperation(&operation);
+       const std::string name = "download " + std::to_string(operations.size() + 1);
+       EventRegistrationToken token{};
+       operation->add_BytesReceivedChanged(
+           make_handler<ICoreWebView2BytesReceivedChangedEventHandler>(
+               [&heard, name](ICoreWebView2DownloadOperation* sender, IUnknown*) {
+                 INT64 received = 0;
+                 sender->get_BytesReceived(&received);
+                 heard.push_back(name + " bytes " + std::to_string(received));
+                 return S_OK;
+               })
+               .Get(),
+           &token);
+       operation->add_StateChanged(
+           make_handler<ICoreWebView2StateChangedEventHandler>(
+               [&heard, name](ICoreWebView2DownloadOperation* sender, IUnknown*) {
+                 COREWEBVIEW2_DOWNLOAD_STATE state{};
+                 COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason{};
+                 sender->get_State(&state);
+                 sender->get_InterruptReason(&reason);
+                 heard.push_back(name + " state " + std::to_string(state) + " reason " +
+                                 std::to_string(reason));
+                 return S_OK;
+               })
+               .Get(),
+           &token);
+       operations.push_back(operation);
+       return S_OK;
+     });
+  for (const char* uri : {"https://ardesia.example/uno.mp3", "https://ardesia.example/due.mp3"}) {
+    ASSERT_TRUE(play({{"do", "download"}, {"uri", uri}, {"total_bytes", 100}}));
+  }
+  ASSERT_TRUE(pump_messages_until([&] { return operations.size() == 2; }));
+  const json downloads = page().at("downloads");
+  const auto id_of = [&](std::size_t index) { return downloads[index].at("id").get<int>(); };
+  const auto progress = [&](std::size_t index, int bytes, COREWEBVIEW2_DOWNLOAD_STATE state) {
+    return play({{"do", "download_progress"},
+                 {"download", id_of(index)},
+                 {"bytes_received", bytes},
+                 {"state", state}});
+  };
+  ASSERT_TRUE(progress(0, 40, COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS));
+  ASSERT_TRUE(progress(0, 100, COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED));
+  ASSERT_TRUE(progress(0, 100, COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED));  // over: not raised
+  ASSERT_TRUE(progress(1, 10, COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS));
+  ASSERT_TRUE(pump_messages_until([&] { return heard.size() == 4; }));
+  ASSERT_EQ(operations[1]->Cancel(), S_OK);
+  ASSERT_TRUE(pump_messages_until([&] { return heard.size() == 5; }));
+  pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
+  const auto state = [](COREWEBVIEW2_DOWNLOAD_STATE value,
+                        COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON why) {
+    return " state " + std::to_string(value) + " reason " + std::to_string(why);
+  };
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{
+                "download 1 bytes 40", "download 1 bytes 100",
+                "download 1" + state(COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED,
+                                     COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE),
+                "download 2 bytes 10",
+                "download 2" + state(COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED,
+                                     COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED)}));
+  EXPECT_EQ(page().at("downloads")[1].at("outcome"), "cancelled_by_shell");
+}
+
 TEST_F(StandInEventsTest, ProcessFailuresAndFullScreenReachTheShell) {
   std::vector<COREWEBVIEW2_PROCESS_FAILED_KIND> failures;
   on(webview(), &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,

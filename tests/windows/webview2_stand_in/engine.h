@@ -21,6 +21,7 @@
 //   resource_requested, respond     Fetch.requestPaused, Fetch.fulfillRequest/continueRequest
 //   new_window_requested            Page.windowOpen / Target.targetCreated with an opener
 //   download_starting               Browser.downloadWillBegin (Browser.setDownloadBehavior)
+//   download_changed, cancel_...    Browser.downloadProgress, Browser.cancelDownload
 //   permission_requested            Browser.grantPermissions / resetPermissions
 //   process_failed                  Inspector.targetCrashed, Target.detachedFromTarget
 //   full_screen_changed             a fullscreenchange listener over the binding
@@ -127,6 +128,10 @@ class PageEvents {
   virtual void new_window_requested(const NewWindowRequest& request) = 0;
   // Answered with EnginePage::decide_download.
   virtual void download_starting(const DownloadRequest& request) = 0;
+  // How far a download that was let go on has got.
+  virtual void download_changed(EngineId download, INT64 bytes_received,
+                                COREWEBVIEW2_DOWNLOAD_STATE state,
+                                COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) = 0;
   // Answered with EnginePage::decide_permission.
   virtual void permission_requested(const PermissionRequest& request) = 0;
   virtual void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) = 0;
@@ -168,6 +173,7 @@ class EnginePage {
   virtual void decide_new_window(EngineId request, EnginePage* into, bool handled) = 0;
   virtual void decide_download(EngineId request, const DownloadDecision& decision) = 0;
   virtual void decide_permission(EngineId request, COREWEBVIEW2_PERMISSION_STATE state) = 0;
+  virtual void cancel_download(EngineId download) = 0;
 
   // The webview is closed: no event after this.
   virtual void close() = 0;

@@ -76,28 +76,11 @@ HRESULT NewWindowArgs::GetDeferral(ICoreWebView2Deferral** deferral) {
   return decision_->defer(deferral);
 }
 
-HRESULT DownloadOperation::get_Uri(LPWSTR* uri) { return hand_out(request_.uri, uri); }
-HRESULT DownloadOperation::get_MimeType(LPWSTR* mime_type) {
-  return hand_out(request_.mime_type, mime_type);
-}
-HRESULT DownloadOperation::get_ContentDisposition(LPWSTR* disposition) {
-  return hand_out(request_.content_disposition, disposition);
-}
-HRESULT DownloadOperation::get_TotalBytesToReceive(INT64* total) {
-  return give(request_.total_bytes, total);
-}
-HRESULT DownloadOperation::get_ResultFilePath(LPWSTR* path) {
-  return hand_out(request_.result_path, path);
-}
-HRESULT DownloadOperation::get_State(COREWEBVIEW2_DOWNLOAD_STATE* state) {
-  return give(COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS, state);
-}
-
-DownloadStartingArgs::DownloadStartingArgs(const DownloadRequest& request,
+DownloadStartingArgs::DownloadStartingArgs(ComPtr<DownloadOperation> operation,
                                            std::shared_ptr<Decision> decision)
-    : operation_(make_com_object<DownloadOperation>(request)),
+    : operation_(std::move(operation)),
       decision_(std::move(decision)),
-      decided_{false, false, request.result_path} {}
+      decided_{false, false, operation_->request().result_path} {}
 HRESULT DownloadStartingArgs::get_DownloadOperation(ICoreWebView2DownloadOperation** operation) {
   if (operation == nullptr) return E_POINTER;
   return operation_.CopyTo(operation);

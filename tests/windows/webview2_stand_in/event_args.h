@@ -8,6 +8,7 @@
 
 #include "com_object.h"
 #include "decision.h"
+#include "download.h"
 #include "engine.h"
 
 namespace ardesia::stand_in {
@@ -80,25 +81,10 @@ class NewWindowArgs final
   bool handled_ = false;
 };
 
-class DownloadOperation final
-    : public StandInObject<Unimplemented<ICoreWebView2DownloadOperation>> {
- public:
-  explicit DownloadOperation(DownloadRequest request) : request_(std::move(request)) {}
-  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
-  HRESULT STDMETHODCALLTYPE get_MimeType(LPWSTR* mime_type) override;
-  HRESULT STDMETHODCALLTYPE get_ContentDisposition(LPWSTR* disposition) override;
-  HRESULT STDMETHODCALLTYPE get_TotalBytesToReceive(INT64* total) override;
-  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override;
-  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* state) override;
-
- private:
-  const DownloadRequest request_;
-};
-
 class DownloadStartingArgs final
     : public StandInObject<Unimplemented<ICoreWebView2DownloadStartingEventArgs>> {
  public:
-  DownloadStartingArgs(const DownloadRequest& request, std::shared_ptr<Decision> decision);
+  DownloadStartingArgs(ComPtr<DownloadOperation> operation, std::shared_ptr<Decision> decision);
   HRESULT STDMETHODCALLTYPE
   get_DownloadOperation(ICoreWebView2DownloadOperation** operation) override;
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override;

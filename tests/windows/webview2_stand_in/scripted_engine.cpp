@@ -201,6 +201,18 @@ bool ScriptedPage::play(const json& action) {
           {{"id", id}, {"uri", utf8_from_wide(asked.uri)}, {"outcome", "asked"}});
     });
     events_.download_starting(asked);
+  } else if (what == "download_progress") {
+    const EngineId id = action.value("download", EngineId{0});
+    const INT64 received = action.value("bytes_received", INT64{0});
+    const auto state = action.value("state", COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS);
+    edit([&](PageRecord& page) {
+      json& download = entry_of(page.downloads, id);
+      download["bytes_received"] = received;
+      download["state"] = state;
+    });
+    events_.download_changed(
+        id, received, state,
+        action.value("interrupt_reason", COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE));
   } else if (what == "permission") {
     const EngineId id = ++last_id_;
     const PermissionRequest asked{
@@ -347,6 +359,17 @@ void ScriptedPage::decide_download(EngineId request, const DownloadDecision& dec
     asked["handled"] = decision.handled;
     asked["result_path"] = utf8_from_wide(decision.result_path);
   });
+}
+
+void ScriptedPage::cancel_download(EngineId download) {
+  INT64 received = 0;
+  edit([&](PageRecord& page) {
+    json& cancelled = entry_of(page.downloads, download);
+    cancelled["outcome"] = "cancelled_by_shell";
+    received = cancelled.value("bytes_received", INT64{0});
+  });
+  events_.download_changed(download, received, COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED,
+                           COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED);
 }
 
 void ScriptedPage::decide_permission(EngineId request, COREWEBVIEW2_PERMISSION_STATE state) {

@@ -114,6 +114,7 @@ class ScriptedPage final : public EnginePage {
   void decide_new_window(EngineId request, EnginePage* into, bool handled) override;
   void decide_download(EngineId request, const DownloadDecision& decision) override;
   void decide_permission(EngineId request, COREWEBVIEW2_PERMISSION_STATE state) override;
+  void cancel_download(EngineId download) override;
   void close() override;
 
  private:

@@ -35,7 +35,8 @@ int WINAPI ArdesiaStandIn_PageOf(ICoreWebView2* webview);
 //               "new_windows": [{"id", "uri", "outcome": "asked" | "into_webview" |
 //                                "handled" | "engine_window", "into_page"}],
 //               "downloads": [{"id", "uri", "outcome": "asked" | "cancelled" |
-//                              "downloading", "handled", "result_path"}],
+//                              "downloading" | "cancelled_by_shell", "handled",
+//                              "result_path", "bytes_received", "state"}],
 //               "permissions": [{"id", "uri", "kind", "outcome": "asked" |
 //                                "answered", "state"}]}]}
 // Pages and browsers stay listed after they are closed.
@@ -48,6 +49,8 @@ UINT32 WINAPI ArdesiaStandIn_Snapshot(char* buffer, UINT32 capacity);
 //   {"do": "new_window", "uri", "user_initiated"}  window.open or a blank-target link
 //   {"do": "download", "uri", "mime_type", "result_path", "content_disposition",
 //    "total_bytes"}
+//   {"do": "download_progress", "download" (its id), "bytes_received", "state",
+//    "interrupt_reason"}                           (the SDK's values)
 //   {"do": "permission", "uri", "kind", "user_initiated"}
 //   {"do": "process_failed", "kind"}               (the SDK's values)
 //   {"do": "full_screen", "on"}

@@ -83,6 +83,8 @@ void WebView::close() {
   PermissionRequested_.clear();
   ProcessFailed_.clear();
   ContainsFullScreenElementChanged_.clear();
+  for (const auto& [id, download] : downloads_) download->end();
+  downloads_.clear();
 }
 
 HRESULT WebView::usable() const {
@@ -285,12 +287,38 @@ void WebView::new_window_requested(const NewWindowRequest& request) {
   });
 }
 
+// The operation's cancel holds the webview until the download is over or
+// the webview is closed.
 void WebView::download_starting(const DownloadRequest& request) {
   later([this, request] {
-    ask<DownloadStartingArgs>(DownloadStarting_, request,
-                              [id = request.id](EnginePage& page, DownloadStartingArgs& args) {
-                                page.decide_download(id, args.decision());
-                              });
+    const auto operation = make_com_object<DownloadOperation>(
+        request, [self = ComPtr<WebView>(this), id = request.id] {
+          if (!self->closed_) self->page_->cancel_download(id);
+        });
+    ask<DownloadStartingArgs>(
+        DownloadStarting_, operation,
+        [this, operation, id = request.id](EnginePage& page, DownloadStartingArgs& args) {
+          const DownloadDecision& decided = args.decision();
+          if (decided.cancel) {
+            operation->end();
+          } else {
+            operation->set_result_path(decided.result_path);
+            downloads_[id] = operation;
+          }
+          page.decide_download(id, decided);
+        });
+  });
+}
+
+void WebView::download_changed(EngineId download, INT64 bytes_received,
+                               COREWEBVIEW2_DOWNLOAD_STATE state,
+                               COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
+  later([this, download, bytes_received, state, reason] {
+    const auto found = downloads_.find(download);
+    if (found == downloads_.end()) return;
+    const ComPtr<DownloadOperation> operation = found->second;
+    if (state != COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS) downloads_.erase(found);
+    operation->change(bytes_received, state, reason);
   });
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "com_object.h"
+#include "download.h"
 #include "engine.h"
 #include "environment.h"
 #include "event_source.h"
@@ -88,6 +90,8 @@ class WebView final : public StandInObject<Unimplemented<ICoreWebView2_19>>, pri
   void resource_requested(const ResourceRequest& request) override;
   void new_window_requested(const NewWindowRequest& request) override;
   void download_starting(const DownloadRequest& request) override;
+  void download_changed(EngineId download, INT64 bytes_received, COREWEBVIEW2_DOWNLOAD_STATE state,
+                        COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) override;
   void permission_requested(const PermissionRequest& request) override;
   void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) override;
   void full_screen_changed(bool full_screen) override;
@@ -104,6 +108,8 @@ class WebView final : public StandInObject<Unimplemented<ICoreWebView2_19>>, pri
   bool full_screen_ = false;
   int last_script_ = 0;
   std::vector<Filter> filters_;
+  // The downloads let go on and not over yet.
+  std::map<EngineId, ComPtr<DownloadOperation>> downloads_;
   COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL memory_level_ =
       COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL;
 
