@@ -40,4 +40,11 @@ ports::Toast download_refused_toast(std::string app_id, std::string_view file_na
                 {});
 }
 
+std::string download_progress_title(std::string_view base, std::string_view file_name,
+                                    std::int64_t received, std::int64_t total) {
+  std::string title = std::string(base) + " — scarico " + quoted(file_name);
+  if (total > 0) title += " (" + std::to_string(received * 100 / total) + "%)";
+  return title;
+}
+
 }  // namespace ardesia::notifiche

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ ports::Toast download_failed_toast(std::string app_id, std::string_view file_nam
 // made or written to.
 ports::Toast download_refused_toast(std::string app_id, std::string_view file_name,
                                     std::string_view folder);
+
+// The title of the window whose page is downloading `file_name`, while it
+// does: `base` with the name and, when the size is known, the share received.
+std::string download_progress_title(std::string_view base, std::string_view file_name,
+                                    std::int64_t received, std::int64_t total);
 
 }  // namespace ardesia::notifiche

@@ -26,10 +26,8 @@ QWidget* window_of(const QWebEngineDownloadRequest& download) {
 
 QString progress_title(const QString& base, const QString& name,
                        const QWebEngineDownloadRequest& download) {
-  const qint64 total = download.totalBytes();
-  if (total <= 0) return base + QStringLiteral(" — scarico «%1»").arg(name);
-  const qint64 percent = download.receivedBytes() * 100 / total;
-  return base + QStringLiteral(" — scarico «%1» (%2%)").arg(name).arg(percent);
+  return QString::fromStdString(notifiche::download_progress_title(
+      base.toStdString(), name.toStdString(), download.receivedBytes(), download.totalBytes()));
 }
 
 bool writable_folder(const QString& folder) {

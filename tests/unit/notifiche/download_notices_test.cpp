@@ -36,5 +36,22 @@ TEST(DownloadNotices, FailedAndRefusedSaySoWithoutButtons) {
   }
 }
 
+TEST(DownloadNotices, ProgressTitleShowsTheShareOnlyWhenTheSizeIsKnown) {
+  // [received, total, title]
+  const std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> cases = {
+      {0, 0, "Ardesia — scarico «a.zip»"},
+      {10, -1, "Ardesia — scarico «a.zip»"},
+      {0, 200, "Ardesia — scarico «a.zip» (0%)"},
+      {199, 200, "Ardesia — scarico «a.zip» (99%)"},
+      {200, 200, "Ardesia — scarico «a.zip» (100%)"},
+      // Sizes past 32 bits do not overflow the share.
+      {std::int64_t{3} << 40, std::int64_t{4} << 40, "Ardesia — scarico «a.zip» (75%)"},
+  };
+  for (const auto& [received, total, title] : cases) {
+    EXPECT_EQ(download_progress_title("Ardesia", "a.zip", received, total), title)
+        << received << "/" << total;
+  }
+}
+
 }  // namespace
 }  // namespace ardesia::notifiche
