@@ -63,7 +63,8 @@ EventRegistration serve_embedded_files(ICoreWebView2* view, ICoreWebView2Environ
         if (method == "GET") {
           if (const auto name = embedded_file_name(url, scheme, host)) file = files(*name);
         }
-        if (const auto response = response_for(*kept.Get(), file)) args->put_Response(response.Get());
+        if (const auto response = response_for(*kept.Get(), file))
+          args->put_Response(response.Get());
         return S_OK;
       });
   return EventRegistration::add(view, &ICoreWebView2::add_WebResourceRequested,

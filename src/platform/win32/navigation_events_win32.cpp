@@ -23,7 +23,8 @@ EventRegistration watch_navigation_ends(ICoreWebView2* view,
                                         std::function<void(const std::string& url)> ended) {
   if (!ended) return {};
   const auto handler = make_handler<ICoreWebView2NavigationCompletedEventHandler>(
-      [ended = std::move(ended)](ICoreWebView2* sender, ICoreWebView2NavigationCompletedEventArgs*) {
+      [ended = std::move(ended)](ICoreWebView2* sender,
+                                 ICoreWebView2NavigationCompletedEventArgs*) {
         if (sender == nullptr) return S_OK;
         ended(utf8_out([&](LPWSTR* out) { return sender->get_Source(out); }));
         return S_OK;

@@ -45,8 +45,7 @@ void WindowThread::post(std::function<void()> work) const {
   }
 }
 
-LRESULT CALLBACK WindowThread::procedure(HWND window, UINT message, WPARAM wparam,
-                                         LPARAM lparam) {
+LRESULT CALLBACK WindowThread::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kRunNow) {
     (*reinterpret_cast<const std::function<void()>*>(lparam))();
     return 0;

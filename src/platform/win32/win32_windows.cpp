@@ -1,0 +1,279 @@
+#include "platform/win32/win32_windows.h"
+
+#include "notifiche/page_notices.h"
+#include "platform/win32/screens_win32.h"
+#include "platform/windows/bring_to_foreground_win.h"
+#include "platform/windows/wide_text.h"
+
+namespace ardesia::win32 {
+
+using Microsoft::WRL::ComPtr;
+
+Win32Windows::Win32Windows(ComPtr<ICoreWebView2Environment> environment,
+                           const EnvironmentMaker* maker, WebViewSetting setting,
+                           ports::Notifications* notifications, std::string app_id)
+    : environment_(std::move(environment)),
+      maker_(maker),
+      setting_(std::move(setting)),
+      notifications_(notifications),
+      app_id_(std::move(app_id)) {}
+
+Win32Windows::~Win32Windows() {
+  // Nothing the windows report on the way out reaches the application,
+  // which is gone by now.
+  *alive_ = false;
+  events_ = nullptr;
+  page_messages_ = {};
+  windows_.clear();
+}
+
+template <typename Result>
+Result Win32Windows::on_thread(const std::function<Result()>& work) const {
+  Result result{};
+  thread_.run([&] { result = work(); });
+  return result;
+}
+
+ShellWindow* Win32Windows::window(const std::string& label) const {
+  const auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : found->second.get();
+}
+
+bool Win32Windows::with_window(const std::string& label,
+                               const std::function<void(ShellWindow&)>& work) {
+  return on_thread<bool>([&] {
+    ShellWindow* found = window(label);
+    if (found == nullptr) return false;
+    work(*found);
+    return true;
+  });
+}
+
+bool Win32Windows::create(const ports::WindowSpec& spec) {
+  return on_thread<bool>([&] {
+    if (window(spec.label) != nullptr) return false;
+    const std::string label = spec.label;
+    WebViewEvents events;
+    events.process_lost = [this, label](ProcessLoss loss) { on_process_lost(label, loss); };
+    events.web_message = [this, label](const std::string& source, const std::string& json) {
+      on_web_message(label, source, json);
+    };
+    // The window is known to its sink before it exists: a close request
+    // names the window it came from.
+    auto holder = std::make_shared<const ShellWindow*>(nullptr);
+    auto made = std::make_unique<ShellWindow>(spec, setting_, std::move(events),
+                                              [this, label, holder](ports::WindowEventKind kind) {
+                                                return on_window_event(label, *holder, kind);
+                                              });
+    if (!made->valid()) return false;
+    *holder = made.get();
+    ShellWindow& shown = *made;
+    windows_.emplace(label, std::move(made));
+    shown.webview().make(environment_.Get());
+    if (spec.visible) {
+      shown.show();
+      shown.focus();
+    }
+    return true;
+  });
+}
+
+bool Win32Windows::on_window_event(const std::string& label, const ShellWindow* from,
+                                   ports::WindowEventKind kind) {
+  const bool cancel = events_ && events_({label, kind});
+  if (kind == ports::WindowEventKind::CloseRequested && !cancel) {
+    // That window goes, not one made under the same label in the meantime,
+    // and not inside its own message handler.
+    thread_.post([this, alive = std::weak_ptr<bool>(alive_), label, from] {
+      if (const auto still = alive.lock(); still && *still && window(label) == from) {
+        destroy(label);
+      }
+    });
+  }
+  return cancel;
+}
+
+void Win32Windows::on_process_lost(const std::string& label, ProcessLoss loss) {
+  // Out of the engine's call first: making a webview again lets go of the
+  // handler that is running.
+  thread_.post([this, alive = std::weak_ptr<bool>(alive_), label, loss] {
+    const auto still = alive.lock();
+    if (!still || !*still) return;
+    if (loss == ProcessLoss::Browser) {
+      remake_environment();
+      return;
+    }
+    ShellWindow* lost = window(label);
+    if (lost == nullptr) return;
+    lost->webview().reload();
+    if (notifications_ != nullptr) {
+      reload_notice_ = notifications_->show_toast(notifiche::page_reloaded_toast(app_id_),
+                                                  [](const std::string&) {});
+    }
+  });
+}
+
+void Win32Windows::remake_environment() {
+  // Every webview of the environment reports the browser's end: one new
+  // environment serves them all.
+  if (remaking_ || maker_ == nullptr) return;
+  remaking_ = true;
+  environment_.Reset();
+  for (auto& [label, shell_window] : windows_) shell_window->webview().make(nullptr);
+  maker_->make([this, alive = std::weak_ptr<bool>(alive_)](MadeEnvironment made) {
+    const auto still = alive.lock();
+    if (!still || !*still) return;
+    remaking_ = false;
+    // Without one the windows stay, their calls waiting; the next failure
+    // report, or none, decides.
+    environment_ = made.environment;
+    if (!environment_) return;
+    for (auto& [label, shell_window] : windows_) {
+      shell_window->webview().make(environment_.Get());
+    }
+  });
+}
+
+void Win32Windows::on_web_message(const std::string& label, const std::string& source,
+                                  const std::string& json) {
+  if (!page_messages_.receive) return;
+  ShellWindow* from = window(label);
+  if (from == nullptr) return;
+  const auto reply = page_messages_.receive(label, source, json, [from] { from->start_move(); });
+  if (!reply) return;
+  from->webview().run([text = platform::wide_from_utf8(*reply)](ICoreWebView2& view) {
+    view.PostWebMessageAsJson(text.c_str());
+  });
+}
+
+bool Win32Windows::exists(const std::string& label) const {
+  return on_thread<bool>([&] { return window(label) != nullptr; });
+}
+
+bool Win32Windows::destroy(const std::string& label) {
+  return on_thread<bool>([&] {
+    const auto found = windows_.find(label);
+    if (found == windows_.end()) return false;
+    const std::unique_ptr<ShellWindow> doomed = std::move(found->second);
+    windows_.erase(found);
+    doomed->hide();
+    if (events_) events_({label, ports::WindowEventKind::Destroyed});
+    return true;
+  });
+}
+
+bool Win32Windows::show(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.show(); });
+}
+
+bool Win32Windows::hide(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.hide(); });
+}
+
+bool Win32Windows::focus(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.focus(); });
+}
+
+bool Win32Windows::unminimize(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.unminimize(); });
+}
+
+bool Win32Windows::bring_to_foreground(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) {
+    platform::bring_to_foreground(reinterpret_cast<std::int64_t>(w.handle()));
+  });
+}
+
+std::optional<bool> Win32Windows::is_visible(const std::string& label) const {
+  return on_thread<std::optional<bool>>([&]() -> std::optional<bool> {
+    if (const ShellWindow* w = window(label)) return w->visible();
+    return std::nullopt;
+  });
+}
+
+std::optional<bool> Win32Windows::is_focused(const std::string& label) const {
+  return on_thread<std::optional<bool>>([&]() -> std::optional<bool> {
+    if (const ShellWindow* w = window(label)) return w->focused();
+    return std::nullopt;
+  });
+}
+
+std::optional<bool> Win32Windows::is_fullscreen(const std::string& label) const {
+  return on_thread<std::optional<bool>>([&]() -> std::optional<bool> {
+    if (const ShellWindow* w = window(label)) return w->full_screen();
+    return std::nullopt;
+  });
+}
+
+bool Win32Windows::set_fullscreen(const std::string& label, bool on) {
+  return with_window(label, [on](ShellWindow& w) { w.set_full_screen(on); });
+}
+
+std::optional<ports::Rect> Win32Windows::outer_rect(const std::string& label) const {
+  return on_thread<std::optional<ports::Rect>>([&]() -> std::optional<ports::Rect> {
+    if (const ShellWindow* w = window(label)) return w->outer_rect();
+    return std::nullopt;
+  });
+}
+
+bool Win32Windows::set_outer_position(const std::string& label, ports::Point physical) {
+  return with_window(label, [physical](ShellWindow& w) { w.move_to(physical); });
+}
+
+bool Win32Windows::set_inner_size_logical(const std::string& label, ports::Size logical) {
+  return with_window(label, [logical](ShellWindow& w) { w.set_inner_size_logical(logical); });
+}
+
+bool Win32Windows::request_attention(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.request_attention(); });
+}
+
+std::optional<std::int64_t> Win32Windows::native_handle(const std::string& label) const {
+  return on_thread<std::optional<std::int64_t>>([&]() -> std::optional<std::int64_t> {
+    if (const ShellWindow* w = window(label)) return reinterpret_cast<std::int64_t>(w->handle());
+    return std::nullopt;
+  });
+}
+
+bool Win32Windows::eval(const std::string& label, const std::string& script) {
+  return with_window(label, [text = platform::wide_from_utf8(script)](ShellWindow& w) {
+    w.webview().run([text](ICoreWebView2& view) { view.ExecuteScript(text.c_str(), nullptr); });
+  });
+}
+
+bool Win32Windows::navigate(const std::string& label, const std::string& url) {
+  return with_window(label, [text = platform::wide_from_utf8(url)](ShellWindow& w) {
+    w.webview().run([text](ICoreWebView2& view) { view.Navigate(text.c_str()); });
+  });
+}
+
+bool Win32Windows::emit(const std::string& label, const std::string& event,
+                        const std::string& payload_json) {
+  if (!page_messages_.event_message) return false;
+  const std::wstring message =
+      platform::wide_from_utf8(page_messages_.event_message(event, payload_json));
+  return with_window(label, [message](ShellWindow& w) {
+    w.webview().run([message](ICoreWebView2& view) { view.PostWebMessageAsJson(message.c_str()); });
+  });
+}
+
+std::vector<ports::Monitor> Win32Windows::monitors() const { return all_monitors(); }
+
+std::optional<ports::Monitor> Win32Windows::monitor_at(double x, double y) const {
+  const POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
+  return monitor_from(MonitorFromPoint(point, MONITOR_DEFAULTTONULL));
+}
+
+std::optional<ports::Monitor> Win32Windows::primary() const {
+  return monitor_from(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
+std::optional<ports::Monitor> Win32Windows::monitor_of(const std::string& label) const {
+  return on_thread<std::optional<ports::Monitor>>([&]() -> std::optional<ports::Monitor> {
+    const ShellWindow* w = window(label);
+    if (w == nullptr) return std::nullopt;
+    return monitor_from(MonitorFromWindow(w->handle(), MONITOR_DEFAULTTONEAREST));
+  });
+}
+
+}  // namespace ardesia::win32
