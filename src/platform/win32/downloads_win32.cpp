@@ -62,6 +62,8 @@ Downloads::Downloads(ports::Notifications& notifications, std::string app_id, Fo
       folder_(std::move(folder)),
       post_(std::move(post)) {}
 
+Downloads::~Downloads() = default;
+
 EventRegistration Downloads::watch(ICoreWebView2* view, HWND window) {
   ComPtr<ICoreWebView2_4> downloads;
   if (view == nullptr || FAILED(view->QueryInterface(IID_PPV_ARGS(&downloads)))) return {};

@@ -29,6 +29,7 @@ class Downloads {
   // let go after the engine's call into them has returned.
   Downloads(ports::Notifications& notifications, std::string app_id, Folder folder,
             std::function<void(std::function<void()>)> post);
+  ~Downloads();
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
 

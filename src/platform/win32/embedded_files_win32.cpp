@@ -4,6 +4,7 @@
 
 #include "base/url.h"
 #include "base/url_encoding.h"
+#include "platform/win32/com_object_win32.h"
 #include "platform/win32/webview2_handler_win32.h"
 #include "platform/win32/wide_out_win32.h"
 #include "platform/windows/wide_text.h"
@@ -21,9 +22,8 @@ ComPtr<ICoreWebView2WebResourceResponse> response_for(ICoreWebView2Environment& 
     return response;
   }
   // The stream holds its own copy of the bytes.
-  ComPtr<IStream> body;
-  body.Attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(file->bytes.data()),
-                                static_cast<UINT>(file->bytes.size())));
+  const ComPtr<IStream> body = adopt(SHCreateMemStream(
+      reinterpret_cast<const BYTE*>(file->bytes.data()), static_cast<UINT>(file->bytes.size())));
   const std::wstring headers = L"Content-Type: " + platform::wide_from_utf8(file->mime_type);
   environment.CreateWebResourceResponse(body.Get(), 200, L"OK", headers.c_str(), &response);
   return response;
