@@ -12,6 +12,7 @@
 #include "platform/win32/dpi_win32.h"
 #include "platform/win32/embedded_files_win32.h"
 #include "platform/win32/permissions_win32.h"
+#include "platform/win32/window_state_win32.h"
 #include "platform/win32/window_style_win32.h"
 #include "windows/win_test_support.h"
 
@@ -27,6 +28,8 @@ ports::WindowSpec spec_of(const std::string& label, bool visible = false) {
   spec.title = "Ardesia – è";
   spec.inner_size = {640, 480};
   spec.visible = visible;
+  // Shown only when the test asks, whatever was saved.
+  spec.restore_visibility = false;
   spec.background = {18, 18, 20, 255};
   return spec;
 }
@@ -339,6 +342,49 @@ TEST_F(ShellWindows, FocusComesAndGoesWithTheForeground) {
   EXPECT_TRUE(heard("main", WindowEventKind::FocusGained));
   EXPECT_TRUE(heard("main", WindowEventKind::FocusLost));
   EXPECT_TRUE(heard("lettore", WindowEventKind::FocusGained));
+}
+
+TEST(ShellWindowStates, ThePlaceMaximisedStateAndVisibilityComeBackNextTime) {
+  const testing::TempFolder folder;
+  const auto file = folder.path() / L".window-state.json";
+  ports::WindowSpec main = spec_of("main", true);
+  ports::WindowSpec player = spec_of("lettore", true);
+  player.resizable = false;
+  std::optional<ports::Rect> main_place;
+  std::optional<ports::Rect> player_place;
+  {
+    WindowStateFile states(file);
+    Win32Windows windows(nullptr, nullptr, {}, nullptr, "it.ardesia.desktop");
+    windows.set_window_states(&states);
+    ASSERT_TRUE(windows.create(main));
+    ASSERT_TRUE(windows.create(player));
+    ASSERT_TRUE(windows.set_outer_position("main", {130, 70}));
+    ASSERT_TRUE(windows.set_inner_size_logical("main", {700, 500}));
+    main_place = windows.outer_rect("main");
+    ShowWindow(handle_of(windows, "main"), SW_MAXIMIZE);
+    ASSERT_TRUE(windows.set_outer_position("lettore", {300, 200}));
+    player_place = windows.outer_rect("lettore");
+    ASSERT_TRUE(windows.hide("lettore"));
+    windows.save_window_states();
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  WindowStateFile states(file);
+  Win32Windows windows(nullptr, nullptr, {}, nullptr, "it.ardesia.desktop");
+  windows.set_window_states(&states);
+  // Both made hidden, the saved visibility deciding.
+  main.visible = false;
+  main.restore_visibility = true;
+  player.visible = false;
+  player.restore_visibility = true;
+  ASSERT_TRUE(windows.create(main));
+  ASSERT_TRUE(windows.create(player));
+  EXPECT_EQ(windows.is_visible("main"), true);
+  EXPECT_NE(IsZoomed(handle_of(windows, "main")), FALSE);
+  ShowWindow(handle_of(windows, "main"), SW_RESTORE);
+  EXPECT_EQ(windows.outer_rect("main"), main_place);
+  EXPECT_EQ(windows.is_visible("lettore"), false);
+  EXPECT_EQ(windows.outer_rect("lettore"), player_place);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ class ShellOnStandIn : public testing::StandInTest {
     spec.title = "Ardesia";
     spec.inner_size = {640, 480};
     spec.visible = visible;
+  // Shown only when the test asks, whatever was saved.
+  spec.restore_visibility = false;
     spec.background = {18, 20, 22, 255};
     spec.init_scripts = {"window.__first = 1;", "window.__second = 2;"};
     spec.allow_navigation = [this](const std::string& url) {

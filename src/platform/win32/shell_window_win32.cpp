@@ -1,5 +1,7 @@
 #include "platform/win32/shell_window_win32.h"
 
+#include <utility>
+
 #include "platform/win32/dpi_win32.h"
 #include "platform/win32/window_style_win32.h"
 #include "platform/windows/wide_text.h"
@@ -56,6 +58,7 @@ ShellWindow::ShellWindow(const ports::WindowSpec& spec, const WebViewSetting& se
   SetWindowPos(window_.get(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   fit_webview();
+  note_normal();
 }
 
 LRESULT CALLBACK ShellWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -73,6 +76,9 @@ std::optional<LRESULT> ShellWindow::on_message(UINT message, WPARAM wparam, LPAR
       fit_webview();
       tell_shown();
       return std::nullopt;
+    case WM_WINDOWPOSCHANGED:
+      note_normal();
+      return std::nullopt;
     case WM_SHOWWINDOW:
       // Sent before the change: the webview follows what it will be.
       webview_.set_shown(wparam != FALSE && !IsIconic(window_.get()));
@@ -86,12 +92,8 @@ std::optional<LRESULT> ShellWindow::on_message(UINT message, WPARAM wparam, LPAR
     }
     case WM_GETMINMAXINFO: {
       if (!min_inner_size_) return std::nullopt;
-      const UINT dpi = dpi_of_window(window_.get());
-      const RECT outer = outer_for_client(physical_from_logical(min_inner_size_->width, dpi),
-                                          physical_from_logical(min_inner_size_->height, dpi),
-                                          style_, ex_style_, dpi);
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
-      limits->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
+      const ports::Size minimum = minimum_outer_size();
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = {minimum.width, minimum.height};
       return 0;
     }
     case WM_ERASEBKGND: {
@@ -128,12 +130,44 @@ void ShellWindow::fit_webview() {
   webview_.set_bounds(client);
 }
 
+void ShellWindow::note_normal() {
+  if (IsIconic(window_.get()) || IsZoomed(window_.get()) || full_screen_.on()) return;
+  if (const auto rect = outer_rect()) normal_ = *rect;
+}
+
+bool ShellWindow::maximized() const { return maximize_on_show_ || IsZoomed(window_.get()); }
+
+void ShellWindow::place_normal(const ports::Rect& physical) {
+  SetWindowPos(window_.get(), nullptr, physical.x, physical.y, physical.width, physical.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShellWindow::maximize() {
+  if (visible()) {
+    ShowWindow(window_.get(), SW_MAXIMIZE);
+  } else {
+    maximize_on_show_ = true;
+  }
+}
+
+ports::Size ShellWindow::minimum_outer_size() const {
+  if (!min_inner_size_) return {0, 0};
+  const UINT dpi = dpi_of_window(window_.get());
+  const RECT outer =
+      outer_for_client(physical_from_logical(min_inner_size_->width, dpi),
+                       physical_from_logical(min_inner_size_->height, dpi), style_, ex_style_, dpi);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 void ShellWindow::tell_shown() {
   webview_.set_shown(IsWindowVisible(window_.get()) != FALSE && !IsIconic(window_.get()));
 }
 
 void ShellWindow::show() {
-  ShowWindow(window_.get(), IsIconic(window_.get()) ? SW_RESTORE : SW_SHOW);
+  const int how = std::exchange(maximize_on_show_, false) ? SW_SHOWMAXIMIZED
+                  : IsIconic(window_.get())               ? SW_RESTORE
+                                                          : SW_SHOW;
+  ShowWindow(window_.get(), how);
   tell_shown();
 }
 

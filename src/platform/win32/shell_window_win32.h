@@ -44,6 +44,17 @@ class ShellWindow {
   std::optional<ports::Rect> outer_rect() const;
   void move_to(ports::Point physical);
   void set_inner_size_logical(ports::Size logical);
+  // The outer rectangle in the normal state (neither maximised, minimised
+  // nor full screen), and whether the window is, or will be when shown,
+  // maximised.
+  ports::Rect normal_rect() const { return normal_; }
+  bool maximized() const;
+  void place_normal(const ports::Rect& physical);
+  // Maximised now, or when first shown.
+  void maximize();
+  // The smallest outer size the window takes, in physical pixels.
+  ports::Size minimum_outer_size() const;
+
   // A press on a drag region of a borderless window: the system moves the
   // window with the mouse until the button is released.
   void start_move();
@@ -53,6 +64,7 @@ class ShellWindow {
   std::optional<LRESULT> on_message(UINT message, WPARAM wparam, LPARAM lparam);
   void fit_webview();
   void tell_shown();
+  void note_normal();
 
   // Declared in this order: the webview goes first, while its host window
   // still exists; the window before its class.
@@ -63,6 +75,8 @@ class ShellWindow {
   bool transparent_;
   EventSink sink_;
   FullScreenFrame full_screen_;
+  ports::Rect normal_;
+  bool maximize_on_show_ = false;
   platform::WindowClass class_;
   platform::UniqueWindow window_;
   WebView webview_;

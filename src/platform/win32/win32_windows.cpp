@@ -70,7 +70,11 @@ bool Win32Windows::create(const ports::WindowSpec& spec) {
     ShellWindow& shown = *made;
     windows_.emplace(label, std::move(made));
     shown.webview().make(environment_.Get());
-    if (spec.visible) {
+    // A window saved as shown, or never saved, is shown when its saved
+    // visibility applies.
+    const bool fixed_size = !spec.resizable;
+    const bool saved_shown = states_ == nullptr || states_->restore(label, shown, fixed_size);
+    if (spec.visible || (spec.restore_visibility && saved_shown)) {
       shown.show();
       shown.focus();
     }
@@ -143,6 +147,14 @@ void Win32Windows::on_web_message(const std::string& label, const std::string& s
   if (!reply) return;
   from->webview().run([text = platform::wide_from_utf8(*reply)](ICoreWebView2& view) {
     view.PostWebMessageAsJson(text.c_str());
+  });
+}
+
+void Win32Windows::save_window_states() {
+  thread_.run([&] {
+    if (states_ == nullptr) return;
+    for (const auto& [label, shell_window] : windows_) states_->record(label, *shell_window);
+    states_->save();
   });
 }
 

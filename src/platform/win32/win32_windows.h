@@ -8,6 +8,7 @@
 
 #include "platform/win32/shell_window_win32.h"
 #include "platform/win32/web_environment_win32.h"
+#include "platform/win32/window_state_win32.h"
 #include "platform/win32/window_thread_win32.h"
 #include "ports/notifications.h"
 #include "ports/window_events.h"
@@ -49,6 +50,11 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
     events_ = std::move(sink);
   }
   void set_page_messages(PageMessageHooks hooks) { page_messages_ = std::move(hooks); }
+  // Where the windows' states are read from when they are made; none: every
+  // window is new.
+  void set_window_states(WindowStateFile* states) { states_ = states; }
+  // Records every window's state and writes them (orderly exit).
+  void save_window_states();
 
   bool create(const ports::WindowSpec& spec) override;
   bool exists(const std::string& label) const override;
@@ -100,6 +106,7 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   std::string app_id_;
   std::function<bool(const ports::WindowEvent&)> events_;
   PageMessageHooks page_messages_;
+  WindowStateFile* states_ = nullptr;
   bool remaking_ = false;
   std::map<std::string, std::unique_ptr<ShellWindow>> windows_;  // on the windows' thread only
   std::unique_ptr<ports::ShownToast> reload_notice_;
