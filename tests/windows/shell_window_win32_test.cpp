@@ -305,8 +305,10 @@ TEST_F(ShellWindows, WebviewCallsBeforeTheWebviewExistSucceedAndWait) {
   EXPECT_TRUE(windows_.eval("main", "document.title"));
   EXPECT_TRUE(windows_.navigate("main", "https://www.ardesia.it/giochi"));
   EXPECT_TRUE(windows_.request_attention("main"));
-  // Events travel as page messages, which nobody has wired here.
-  EXPECT_FALSE(windows_.emit("main", "ar-musica", "{}"));
+  EXPECT_TRUE(windows_.emit("main", "ar-musica", "{\"play\":true}"));
+  // A payload that is not JSON is no event.
+  EXPECT_FALSE(windows_.emit("main", "ar-musica", "{play"));
+  EXPECT_FALSE(windows_.emit("never", "ar-musica", "{}"));
 }
 
 TEST_F(ShellWindows, OtherThreadsReachTheWindowsOnTheirThread) {

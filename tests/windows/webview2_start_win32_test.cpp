@@ -162,9 +162,9 @@ TEST_F(WebViewStart, NoRuntimeIsToldInItalianAndTheProgramEndsCleanly) {
   const auto finished = run_probe(folder_.path(), folder_.path(), /*tell=*/true);
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->status, static_cast<DWORD>(kWebView2MissingExitCode));
-  EXPECT_EQ(finished->message_box_text.rfind(
-                L"Ardesia ha bisogno di Microsoft Edge WebView2 Runtime", 0),
-            0u)
+  EXPECT_EQ(
+      finished->message_box_text.rfind(L"Ardesia ha bisogno di Microsoft Edge WebView2 Runtime", 0),
+      0u)
       << "no message box, or another text";
   EXPECT_NE(finished->message_box_text.find(L"0x80070002"), std::wstring::npos);
 }

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "base/embedded_pages.h"
 #include "fakes/fake_notifications.h"
 #include "platform/win32/dpi_win32.h"
+#include "platform/win32/embedded_resources_win32.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/windows/wide_text.h"
 #include "windows/webview2_stand_in_fixture.h"
@@ -19,7 +21,6 @@ namespace {
 using nlohmann::json;
 using testing::pump_messages_until;
 
-constexpr std::string_view kIndexPage = "<!doctype html><title>avvio</title>";
 constexpr char kSite[] = "https://www.ardesia.it";
 
 bool in_site(const std::string& url) { return url.rfind(std::string(kSite) + "/", 0) == 0; }
@@ -43,10 +44,8 @@ class ShellOnStandIn : public testing::StandInTest {
     setting.app_host = "avvio";
     setting.site_origin = kSite;
     setting.page_api_script = "window.__pageApi = 1;";
-    setting.files = [](const std::string& name) -> std::optional<EmbeddedFile> {
-      if (name != "index.html") return std::nullopt;
-      return EmbeddedFile{kIndexPage, "text/html; charset=utf-8"};
-    };
+    // The program's own pages, from the resources the test program carries.
+    setting.files = program_embedded_files();
     setting.downloads = &*downloads_;
     windows_.emplace(made.environment, &maker_, std::move(setting), &notifications_,
                      "it.ardesia.desktop");
@@ -66,8 +65,8 @@ class ShellOnStandIn : public testing::StandInTest {
     spec.title = "Ardesia";
     spec.inner_size = {640, 480};
     spec.visible = visible;
-  // Shown only when the test asks, whatever was saved.
-  spec.restore_visibility = false;
+    // Shown only when the test asks, whatever was saved.
+    spec.restore_visibility = false;
     spec.background = {18, 20, 22, 255};
     spec.init_scripts = {"window.__first = 1;", "window.__second = 2;"};
     spec.allow_navigation = [this](const std::string& url) {
@@ -155,6 +154,48 @@ TEST_F(ShellOnStandIn, AWindowGetsItsWebviewWithColourScriptsAndFirstPageInOrder
                                               "https://www.ardesia.it/classifiche"}));
   ASSERT_TRUE(pump_messages_until([&] { return loads_ended_.size() == 2; }));
   EXPECT_EQ(loads_ended_.back(), "https://www.ardesia.it/classifiche");
+}
+
+TEST_F(ShellOnStandIn, PageCallsAreJudgedByTheirOwnSourceAndAnswered) {
+  std::vector<std::vector<std::string>> calls;
+  std::vector<std::string> admissions;
+  windows_->set_page_api(
+      [&](const std::string& label, const std::string& url, const std::string& command,
+          const std::string& args) {
+        calls.push_back({label, url, command, args});
+        return std::string(R"({"ok":true,"value":7})");
+      },
+      [&](const std::string&, const std::string& url) {
+        admissions.push_back(url);
+        return false;
+      });
+  ASSERT_TRUE(windows_->create(spec_of("main")));
+  const json page = made_and_loaded("main");
+  ASSERT_FALSE(page.is_null());
+  const int id = page["id"];
+  const std::pair<const char*, const char*> messages[] = {
+      {"https://altro.example/", R"({"drag":true})"},
+      {"https://www.ardesia.it/giochi", "not json"},
+      {"https://www.ardesia.it/giochi", R"({"id":1,"command":"set_unread","args":"{\"n\":3}"})"},
+  };
+  for (const auto& [source, text] : messages) {
+    ASSERT_TRUE(stand_in().play(id, {{"do", "message"}, {"source", source}, {"json", text}}));
+  }
+  const json answered = wait_for("main", [](const json& p) { return !p["posted"].empty(); });
+  ASSERT_FALSE(answered.is_null());
+  // The caller is the message's own source; the drag press from a page the
+  // window does not admit moved nothing and got no answer.
+  EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{
+                       {"main", "https://www.ardesia.it/giochi", "set_unread", R"({"n":3})"}}));
+  EXPECT_EQ(admissions, std::vector<std::string>{"https://altro.example/"});
+  EXPECT_EQ(answered["posted"], json::array({json::parse(platform::utf8_from_wide(
+                                    reply_message(1, R"({"ok":true,"value":7})")))}));
+
+  ASSERT_TRUE(windows_->emit("main", "ar-musica", R"({"play":true})"));
+  const json told = wait_for("main", [](const json& p) { return p["posted"].size() == 2; });
+  ASSERT_FALSE(told.is_null());
+  EXPECT_EQ(told["posted"][1],
+            json::parse(platform::utf8_from_wide(*event_message("ar-musica", R"({"play":true})"))));
 }
 
 TEST_F(ShellOnStandIn, TheNavigationPolicyCancelsWhatItRefuses) {
@@ -248,14 +289,16 @@ TEST_F(ShellOnStandIn, EmbeddedPagesAreServedFromMemoryAndNothingElse) {
   ASSERT_FALSE(after.is_null());
   const json& requests = after["requests"];
   // The first page's own document request, then the four above.
+  const std::string index_page(*embedded_page_bytes("index.html"));
   const json& first = requests[requests.size() - 5];
   EXPECT_EQ(first["outcome"], "served");
   EXPECT_EQ(first["status"], 200);
-  EXPECT_EQ(first["body"], std::string(kIndexPage));
+  EXPECT_EQ(first["body"], index_page);
   const json& index = requests[requests.size() - 4];
   EXPECT_EQ(index["status"], 200);
-  EXPECT_EQ(index["headers"], "Content-Type: text/html; charset=utf-8");
-  EXPECT_EQ(index["body"], std::string(kIndexPage));
+  EXPECT_EQ(index["headers"],
+            "Content-Type: " + std::string(embedded_page_type("index.html").value_or("?")));
+  EXPECT_EQ(index["body"], index_page);
   for (const std::size_t back : {3u, 2u}) {
     EXPECT_EQ(requests[requests.size() - back]["outcome"], "served");
     EXPECT_EQ(requests[requests.size() - back]["status"], 404);

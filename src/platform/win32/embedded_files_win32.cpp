@@ -2,9 +2,11 @@
 
 #include <shlwapi.h>
 
+#include "base/embedded_pages.h"
 #include "base/url.h"
 #include "base/url_encoding.h"
 #include "platform/win32/com_object_win32.h"
+#include "platform/win32/embedded_resources_win32.h"
 #include "platform/win32/webview2_handler_win32.h"
 #include "platform/win32/wide_out_win32.h"
 #include "platform/windows/wide_text.h"
@@ -30,6 +32,17 @@ ComPtr<ICoreWebView2WebResourceResponse> response_for(ICoreWebView2Environment& 
 }
 
 }  // namespace
+
+EmbeddedFiles program_embedded_files() {
+  return [](const std::string& name) -> std::optional<EmbeddedFile> {
+    if (!is_embedded_page_name(name)) return std::nullopt;
+    const auto type = embedded_page_type(name);
+    if (!type) return std::nullopt;
+    const auto bytes = embedded_page_bytes(name);
+    if (!bytes) return std::nullopt;
+    return EmbeddedFile{*bytes, std::string(*type)};
+  };
+}
 
 std::optional<std::string> embedded_file_name(const std::string& url, const std::string& scheme,
                                               const std::string& host) {

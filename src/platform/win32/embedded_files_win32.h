@@ -19,6 +19,10 @@ struct EmbeddedFile {
 // file, or nothing.
 using EmbeddedFiles = std::function<std::optional<EmbeddedFile>(const std::string& name)>;
 
+// The program's own embedded folder: its RCDATA resources, by the one rule
+// of both shells (base/embedded_pages.h) for names and types.
+EmbeddedFiles program_embedded_files();
+
 // The plain file name a request of the app scheme asks for
 // ("ardesia-app://avvio/index.html?p=/x" → "index.html"); nothing for another
 // scheme or host, a name with folders, "..", or no name at all.

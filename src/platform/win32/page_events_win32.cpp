@@ -44,15 +44,11 @@ EventRegistration watch_process_failures(ICoreWebView2* view,
 
 EventRegistration watch_web_messages(
     ICoreWebView2* view,
-    std::function<void(const std::string& source, const std::string& json)> received) {
+    std::function<void(ICoreWebView2WebMessageReceivedEventArgs& message)> received) {
   const auto handler = make_handler<ICoreWebView2WebMessageReceivedEventHandler>(
       [received = std::move(received)](ICoreWebView2*,
                                        ICoreWebView2WebMessageReceivedEventArgs* args) {
-        if (args == nullptr) return S_OK;
-        const std::string source = utf8_out([&](LPWSTR* out) { return args->get_Source(out); });
-        const std::string json =
-            utf8_out([&](LPWSTR* out) { return args->get_WebMessageAsJson(out); });
-        received(source, json);
+        if (args != nullptr) received(*args);
         return S_OK;
       });
   return EventRegistration::add(view, &ICoreWebView2::add_WebMessageReceived,

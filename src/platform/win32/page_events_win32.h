@@ -22,10 +22,10 @@ enum class ProcessLoss {
 EventRegistration watch_process_failures(ICoreWebView2* view,
                                          std::function<void(ProcessLoss loss)> lost);
 
-// A message the page posted with chrome.webview.postMessage: the URL of the
-// document that sent it and the message as JSON text.
+// A message the page posted with chrome.webview.postMessage, as WebView2
+// raises it (the page messages' reader takes its source and text).
 EventRegistration watch_web_messages(
     ICoreWebView2* view,
-    std::function<void(const std::string& source, const std::string& json)> received);
+    std::function<void(ICoreWebView2WebMessageReceivedEventArgs& message)> received);
 
 }  // namespace ardesia::win32

@@ -30,9 +30,8 @@ struct WebViewSetting {
 struct WebViewEvents {
   std::function<void(bool full_screen)> page_full_screen;
   std::function<void(ProcessLoss loss)> process_lost;
-  // A chrome.webview message: the URL of the document that sent it, and the
-  // message as JSON text. The page messages' reader takes it from here.
-  std::function<void(const std::string& source, const std::string& json)> web_message;
+  // A chrome.webview message, for the page messages' reader.
+  std::function<void(ICoreWebView2WebMessageReceivedEventArgs& message)> web_message;
 };
 
 // The webview of one window: made in its host window once the environment is

@@ -23,7 +23,8 @@ Win32Windows::~Win32Windows() {
   // which is gone by now.
   *alive_ = false;
   events_ = nullptr;
-  page_messages_ = {};
+  commands_ = nullptr;
+  admitted_ = nullptr;
   windows_.clear();
 }
 
@@ -55,8 +56,8 @@ bool Win32Windows::create(const ports::WindowSpec& spec) {
     const std::string label = spec.label;
     WebViewEvents events;
     events.process_lost = [this, label](ProcessLoss loss) { on_process_lost(label, loss); };
-    events.web_message = [this, label](const std::string& source, const std::string& json) {
-      on_web_message(label, source, json);
+    events.web_message = [this, label](ICoreWebView2WebMessageReceivedEventArgs& message) {
+      on_web_message(label, message);
     };
     // The window is known to its sink before it exists: a close request
     // names the window it came from.
@@ -138,16 +139,18 @@ void Win32Windows::remake_environment() {
   });
 }
 
-void Win32Windows::on_web_message(const std::string& label, const std::string& source,
-                                  const std::string& json) {
-  if (!page_messages_.receive) return;
+void Win32Windows::on_web_message(const std::string& label,
+                                  ICoreWebView2WebMessageReceivedEventArgs& message) {
   ShellWindow* from = window(label);
-  if (from == nullptr) return;
-  const auto reply = page_messages_.receive(label, source, json, [from] { from->start_move(); });
-  if (!reply) return;
-  from->webview().run([text = platform::wide_from_utf8(*reply)](ICoreWebView2& view) {
-    view.PostWebMessageAsJson(text.c_str());
-  });
+  if (from == nullptr || !commands_ || !admitted_) return;
+  // Each message is judged by its own source; refusals get no answer.
+  const PageMessages reader(label, commands_, admitted_, [from] { from->start_move(); });
+  const auto received = reader.receive(message);
+  if (const auto* reply = std::get_if<PageMessages::Reply>(&received)) {
+    from->webview().run([text = reply->message](ICoreWebView2& view) {
+      view.PostWebMessageAsJson(text.c_str());
+    });
+  }
 }
 
 void Win32Windows::save_window_states() {
@@ -261,10 +264,9 @@ bool Win32Windows::navigate(const std::string& label, const std::string& url) {
 
 bool Win32Windows::emit(const std::string& label, const std::string& event,
                         const std::string& payload_json) {
-  if (!page_messages_.event_message) return false;
-  const std::wstring message =
-      platform::wide_from_utf8(page_messages_.event_message(event, payload_json));
-  return with_window(label, [message](ShellWindow& w) {
+  const auto message = event_message(event, payload_json);
+  if (!message) return false;
+  return with_window(label, [message = *message](ShellWindow& w) {
     w.webview().run([message](ICoreWebView2& view) { view.PostWebMessageAsJson(message.c_str()); });
   });
 }

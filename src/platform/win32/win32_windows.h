@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/page_messages_win32.h"
 #include "platform/win32/shell_window_win32.h"
 #include "platform/win32/web_environment_win32.h"
 #include "platform/win32/window_state_win32.h"
@@ -15,21 +16,6 @@
 #include "ports/windows.h"
 
 namespace ardesia::win32 {
-
-// The page messages' side of the shell (its reader and source check, and the
-// builder of event messages), wired by the composition.
-struct PageMessageHooks {
-  // A message a page of window `label` posted, from the document at
-  // `source`: the reply to post back, if any. `start_move` moves the window
-  // (the page's drag region was pressed).
-  std::function<std::optional<std::string>(const std::string& label, const std::string& source,
-                                           const std::string& json,
-                                           const std::function<void()>& start_move)>
-      receive;
-  // The message that carries one event with its JSON payload to a page.
-  std::function<std::string(const std::string& event, const std::string& payload_json)>
-      event_message;
-};
 
 // The window, webview and screen ports on Win32 windows hosting WebView2, in
 // one web environment. Made on the windows' thread (the UI thread); calls from
@@ -49,7 +35,12 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   void set_event_sink(std::function<bool(const ports::WindowEvent&)> sink) {
     events_ = std::move(sink);
   }
-  void set_page_messages(PageMessageHooks hooks) { page_messages_ = std::move(hooks); }
+  // The page API: calls go to `commands`, which judges each caller; drag
+  // presses move a window for the pages `admitted` says it admits.
+  void set_page_api(ports::CommandSink commands, PageAdmission admitted) {
+    commands_ = std::move(commands);
+    admitted_ = std::move(admitted);
+  }
   // Where the windows' states are read from when they are made; none: every
   // window is new.
   void set_window_states(WindowStateFile* states) { states_ = states; }
@@ -95,7 +86,7 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   bool on_window_event(const std::string& label, const ShellWindow* from,
                        ports::WindowEventKind kind);
   void on_process_lost(const std::string& label, ProcessLoss loss);
-  void on_web_message(const std::string& label, const std::string& source, const std::string& json);
+  void on_web_message(const std::string& label, ICoreWebView2WebMessageReceivedEventArgs& message);
   void remake_environment();
 
   WindowThread thread_;
@@ -105,7 +96,8 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   ports::Notifications* notifications_;
   std::string app_id_;
   std::function<bool(const ports::WindowEvent&)> events_;
-  PageMessageHooks page_messages_;
+  ports::CommandSink commands_;
+  PageAdmission admitted_;
   WindowStateFile* states_ = nullptr;
   bool remaking_ = false;
   std::map<std::string, std::unique_ptr<ShellWindow>> windows_;  // on the windows' thread only
