@@ -252,8 +252,8 @@ TEST_F(ShellWindows, TheCloseButtonAsksTheApplicationWhichMayKeepTheWindow) {
   SendMessageW(main, WM_CLOSE, 0, 0);
   // Destroyed after the close message has been answered, never inside it.
   EXPECT_TRUE(windows_.exists("main"));
-  ASSERT_TRUE(testing::pump_messages_until([&] { return !windows_.exists("main"); }));
-  EXPECT_FALSE(IsWindow(main));
+  ASSERT_TRUE(testing::pump_messages_until([&] { return !IsWindow(main); }));
+  EXPECT_FALSE(windows_.exists("main"));
   const std::vector<std::pair<std::string, WindowEventKind>> expected = {
       {"main", WindowEventKind::CloseRequested}, {"main", WindowEventKind::Destroyed}};
   std::vector<std::pair<std::string, WindowEventKind>> closing;
@@ -270,7 +270,9 @@ TEST_F(ShellWindows, ADestroyedLabelIsFreeAndEveryCallOnAMissingWindowFails) {
   ASSERT_TRUE(windows_.create(spec_of("menu")));
   const HWND menu = handle_of(windows_, "menu");
   ASSERT_TRUE(windows_.destroy("menu"));
-  EXPECT_FALSE(IsWindow(menu));
+  EXPECT_EQ(IsWindowVisible(menu), FALSE);
+  // Gone once the message loop has run.
+  EXPECT_TRUE(testing::pump_messages_until([&] { return !IsWindow(menu); }));
   EXPECT_FALSE(windows_.destroy("menu"));
   ASSERT_FALSE(heard_.empty());
   EXPECT_EQ(heard_.back(), std::pair(std::string("menu"), WindowEventKind::Destroyed));

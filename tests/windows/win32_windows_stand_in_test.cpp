@@ -198,6 +198,28 @@ TEST_F(ShellOnStandIn, PageCallsAreJudgedByTheirOwnSourceAndAnswered) {
             json::parse(platform::utf8_from_wide(*event_message("ar-musica", R"({"play":true})"))));
 }
 
+TEST_F(ShellOnStandIn, ACommandThatClosesItsOwnWindowLetsItGoAfterwards) {
+  windows_->set_page_api(
+      [&](const std::string& label, const std::string&, const std::string&, const std::string&) {
+        // Inside the webview's own message handler.
+        EXPECT_TRUE(windows_->destroy(label));
+        return std::string(R"({"ok":true,"value":null})");
+      },
+      [](const std::string&, const std::string&) { return true; });
+  ASSERT_TRUE(windows_->create(spec_of("menu")));
+  const json page = made_and_loaded("menu");
+  ASSERT_FALSE(page.is_null());
+  const HWND menu = handle("menu");
+  ASSERT_TRUE(
+      stand_in().play(page["id"], {{"do", "message"},
+                                   {"source", "ardesia-app://avvio/menu.html"},
+                                   {"json", R"({"id":1,"command":"chiudi_menu","args":"{}"})"}}));
+  ASSERT_TRUE(pump_messages_until([&] { return !IsWindow(menu); }));
+  EXPECT_FALSE(windows_->exists("menu"));
+  const json snapshot = stand_in().snapshot();
+  for (const json& each : snapshot["pages"]) EXPECT_EQ(each["open"], false) << each["id"];
+}
+
 TEST_F(ShellOnStandIn, TheNavigationPolicyCancelsWhatItRefuses) {
   ASSERT_TRUE(windows_->create(spec_of("main")));
   const json page = made_and_loaded("main");

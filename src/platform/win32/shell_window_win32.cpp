@@ -230,6 +230,10 @@ void ShellWindow::set_inner_size_logical(ports::Size logical) {
 }
 
 void ShellWindow::start_move() {
+  // The press comes as a message, after the fact: a button already let go
+  // moves nothing (the move loop would wait for the next click).
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+  if ((GetAsyncKeyState(button) & 0x8000) == 0) return;
   // The press went to the webview's own window: the capture is let go so
   // the move loop gets the mouse.
   ReleaseCapture();

@@ -147,9 +147,8 @@ void Win32Windows::on_web_message(const std::string& label,
   const PageMessages reader(label, commands_, admitted_, [from] { from->start_move(); });
   const auto received = reader.receive(message);
   if (const auto* reply = std::get_if<PageMessages::Reply>(&received)) {
-    from->webview().run([text = reply->message](ICoreWebView2& view) {
-      view.PostWebMessageAsJson(text.c_str());
-    });
+    from->webview().run(
+        [text = reply->message](ICoreWebView2& view) { view.PostWebMessageAsJson(text.c_str()); });
   }
 }
 
@@ -169,9 +168,13 @@ bool Win32Windows::destroy(const std::string& label) {
   return on_thread<bool>([&] {
     const auto found = windows_.find(label);
     if (found == windows_.end()) return false;
-    const std::unique_ptr<ShellWindow> doomed = std::move(found->second);
+    std::shared_ptr<ShellWindow> doomed = std::move(found->second);
     windows_.erase(found);
     doomed->hide();
+    // The window and its webview go from the message loop: this may be
+    // running inside one of that webview's own handlers (a command from the
+    // page that closes its window).
+    thread_.post([doomed] {});
     if (events_) events_({label, ports::WindowEventKind::Destroyed});
     return true;
   });
