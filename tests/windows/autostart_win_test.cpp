@@ -1,5 +1,5 @@
 // Start at sign-in on the real registry of the current user (Wine's HKCU).
-// Each test has an entry name of its own: the tests run side by side.
+// Each test process has an entry name of its own: the tests run side by side.
 #include "platform/windows/autostart_win.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win_handles.h"
 #include "windows/user_registry.h"
+#include "windows/win_test_support.h"
 
 namespace ardesia::platform {
 namespace {
@@ -35,12 +36,7 @@ std::vector<std::wstring> split(const std::wstring& command) {
 
 class RunKeyAutostartTest : public ::testing::Test {
  protected:
-  // "Ardesia prova <test name>": a non-ASCII value name of each test's own.
-  std::string product_name() const {
-    return std::string("Ardesia prova \xC3\xB2 ") +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
-  std::wstring value_name() const { return wide_from_utf8(product_name()); }
+  std::wstring value_name() const { return wide_from_utf8(product_name); }
   std::optional<testing::RawValue> run_value() const {
     return testing::raw_value(kRunKey, value_name());
   }
@@ -53,10 +49,14 @@ class RunKeyAutostartTest : public ::testing::Test {
                              {0x03, 0, 0, 0, 0xd4, 0x0d, 0x43, 0x8d, 0xc8, 0x3b, 0xd9, 0x01});
   }
 
+  // "Ardesia prova ò ardesia-test-<process>-<random>-<test name>": a non-ASCII
+  // value name no other test process uses.
+  const std::string product_name =
+      "Ardesia prova \xC3\xB2 " + utf8_from_wide(testing::unique_name_of_this_test());
   const testing::UserRegistryCleanup cleanup{
       {{kRunKey, value_name()}, {kApprovedKey, value_name()}}};
   const std::unique_ptr<ports::Autostart> autostart =
-      make_run_key_autostart(product_name(), kProgram);
+      make_run_key_autostart(product_name, kProgram);
 };
 
 TEST_F(RunKeyAutostartTest, EnableWritesTheQuotedProgramWithTheHiddenStartAndDisableRemovesIt) {
@@ -86,12 +86,12 @@ TEST_F(RunKeyAutostartTest, TheProgramPathStaysOneArgument) {
       L"C:\\Ardesia\\Ardesia.exe",
   };
   for (const auto& program : programs) {
-    ASSERT_TRUE(make_run_key_autostart(product_name(), program)->enable());
+    ASSERT_TRUE(make_run_key_autostart(product_name, program)->enable());
     const auto written = run_value();
     ASSERT_TRUE(written);
     EXPECT_EQ(split(written->text()), (std::vector<std::wstring>{program.wstring(), L"--nascosta"}))
         << written->text().size();
-    EXPECT_EQ(make_run_key_autostart(product_name(), program)->is_enabled(), true);
+    EXPECT_EQ(make_run_key_autostart(product_name, program)->is_enabled(), true);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(RunKeyAutostartTest, EnableReplacesTheEntryOfACopyElsewhere) {
 TEST_F(RunKeyAutostartTest, AProgramWithoutAnAbsolutePathIsNeverWritten) {
   const std::vector<std::filesystem::path> programs = {{}, L"Ardesia.exe", L"bin\\Ardesia.exe"};
   for (const auto& program : programs) {
-    EXPECT_FALSE(make_run_key_autostart(product_name(), program)->enable()) << program;
+    EXPECT_FALSE(make_run_key_autostart(product_name, program)->enable()) << program;
     EXPECT_EQ(run_value(), std::nullopt) << program;
   }
 }

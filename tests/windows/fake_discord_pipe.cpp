@@ -1,6 +1,5 @@
 #include "fake_discord_pipe.h"
 
-#include <random>
 #include <stdexcept>
 
 #include "win_test_support.h"
@@ -36,11 +35,7 @@ void write_all(HANDLE pipe, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-TestPipeNames::TestPipeNames() {
-  std::random_device random;
-  base_ = L"ardesia-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(random()) + L"-discord-ipc-";
-}
+TestPipeNames::TestPipeNames() : base_(unique_name(L"discord-ipc-")) {}
 
 std::wstring TestPipeNames::server(int number) const {
   return L"\\\\.\\pipe\\" + base_ + std::to_wstring(number);

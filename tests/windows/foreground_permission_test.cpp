@@ -13,11 +13,6 @@
 namespace ardesia::platform {
 namespace {
 
-std::wstring unique_pipe_name() {
-  return L"\\\\.\\pipe\\ardesia-prova-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(GetTickCount64());
-}
-
 // The client end of `name`, waiting up to ten seconds for a server to appear.
 UniqueHandle connect_to(const std::wstring& name) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -31,7 +26,7 @@ UniqueHandle connect_to(const std::wstring& name) {
 }
 
 TEST(ForegroundPermission, GoesToTheProcessServingThePipe) {
-  const std::wstring name = unique_pipe_name();
+  const std::wstring name = testing::unique_pipe_path();
   const std::wstring program = testing::beside_test_program(L"serve_one_pipe.exe").wstring();
   std::wstring command = L"\"" + program + L"\" " + name;
   STARTUPINFOW startup{};

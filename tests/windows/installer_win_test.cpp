@@ -46,7 +46,7 @@ class QueuedUiThread final : public ports::UiThread {
 class HeldInstallers {
  public:
   HeldInstallers()
-      : name_(L"ardesia-standin-" + std::to_wstring(GetCurrentProcessId())),
+      : name_(ardesia::testing::unique_name(L"standin")),
         event_(CreateEventW(nullptr, TRUE, FALSE, name_.c_str())) {
     SetEnvironmentVariableW(L"ARDESIA_STANDIN_HOLD", name_.c_str());
   }

@@ -1,6 +1,5 @@
 #include "launch_pipe_server.h"
 
-#include <random>
 #include <stdexcept>
 
 #include "base/launch_message.h"
@@ -12,12 +11,6 @@ namespace {
 using platform::UniqueHandle;
 
 }  // namespace
-
-std::wstring unique_pipe_path() {
-  std::random_device random;
-  return L"\\\\.\\pipe\\ardesia-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(random()) + L"-istanza";
-}
 
 LaunchPipeServer::LaunchPipeServer(const std::wstring& pipe, Reply reply, DWORD instances)
     : reply_(reply), stop_(new_manual_event()), io_done_(new_manual_event()) {

@@ -54,7 +54,4 @@ class LaunchPipeServer {
   std::optional<std::string> frame_;
 };
 
-// A pipe path no other test process uses.
-std::wstring unique_pipe_path();
-
 }  // namespace ardesia::testing

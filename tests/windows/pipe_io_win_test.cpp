@@ -7,6 +7,7 @@
 
 #include "launch_pipe_server.h"
 #include "platform/windows/win_handles.h"
+#include "win_test_support.h"
 
 namespace ardesia::platform {
 namespace {

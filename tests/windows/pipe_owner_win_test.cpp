@@ -6,12 +6,12 @@
 #include <array>
 #include <filesystem>
 #include <optional>
-#include <random>
 
 #include "fake_discord_pipe.h"
 #include "platform/windows/discord_transport_win.h"
 #include "platform/windows/pipe_owner_win.h"
 #include "test_sids.h"
+#include "win_test_support.h"
 
 namespace ardesia {
 namespace {
@@ -48,9 +48,7 @@ TEST(PipeOwner, ServerOfOurOwnPipeRunsAsThisUser) {
 }
 
 TEST(PipeOwner, HandleThatIsNoPipeHasNoServer) {
-  std::random_device random;
-  const auto path =
-      std::filesystem::temp_directory_path() / ("ardesia-no-pipe-" + std::to_string(random()));
+  const auto path = std::filesystem::temp_directory_path() / testing::unique_name(L"no-pipe");
   {
     const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr));

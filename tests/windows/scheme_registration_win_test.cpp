@@ -1,5 +1,5 @@
 // The scheme's keys on the real registry of the current user (Wine's HKCU).
-// Each test registers a scheme name of its own: the tests run side by side.
+// Each test process registers a scheme name of its own: the tests run side by side.
 #include "platform/windows/scheme_registration_win.h"
 
 #include <gtest/gtest.h>
@@ -61,27 +61,25 @@ class AssociationNotices {
 
 class RegistrySchemeRegistrationTest : public ::testing::Test {
  protected:
-  std::string scheme() const {
-    return std::string("ardesia-prova.") +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
-  std::wstring key() const { return L"Software\\Classes\\" + wide_from_utf8(scheme()); }
+  std::wstring key() const { return L"Software\\Classes\\" + wide_from_utf8(scheme); }
   // A value's text, and whether it is REG_SZ; "<missing>" when it is not there.
   std::wstring text_of(const std::wstring& subkey, const std::wstring& name) const {
     const auto value = testing::raw_value(key() + subkey, name);
     if (!value) return L"<missing>";
-    EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << wide_from_utf8(scheme()).size();
+    EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << wide_from_utf8(scheme).size();
     return value->text();
   }
   std::wstring command() const { return text_of(L"\\shell\\open\\command", L""); }
 
+  // "ardesia-prova.ardesia-test-<process>-<random>-<test name>".
+  const std::string scheme = "ardesia-prova." + utf8_from_wide(testing::unique_name_of_this_test());
   const testing::UserRegistryCleanup cleanup{{{key(), std::nullopt}}};
   const std::unique_ptr<ports::SchemeRegistration> registration =
       make_registry_scheme_registration("Ardesia", kProgram);
 };
 
 TEST_F(RegistrySchemeRegistrationTest, WritesAUrlProtocolThatStartsTheProgram) {
-  ASSERT_TRUE(registration->register_scheme(scheme()));
+  ASSERT_TRUE(registration->register_scheme(scheme));
   const std::wstring program = kProgram.wstring();
   EXPECT_EQ(text_of(L"", L""), L"URL:Ardesia Protocol");
   EXPECT_EQ(text_of(L"", L"URL Protocol"), L"");
@@ -92,13 +90,13 @@ TEST_F(RegistrySchemeRegistrationTest, WritesAUrlProtocolThatStartsTheProgram) {
 TEST_F(RegistrySchemeRegistrationTest, TellsTheShellThatAssociationsChanged) {
   const AssociationNotices notices;
   ASSERT_TRUE(notices.watching());
-  ASSERT_TRUE(registration->register_scheme(scheme()));
+  ASSERT_TRUE(registration->register_scheme(scheme));
   EXPECT_TRUE(notices.arrived());
 }
 
 // Windows puts the clicked link in place of %1 as it is, whatever it holds.
 TEST_F(RegistrySchemeRegistrationTest, TheLinkReachesTheProgramWholeWhateverItHolds) {
-  ASSERT_TRUE(registration->register_scheme(scheme()));
+  ASSERT_TRUE(registration->register_scheme(scheme));
   const std::wstring registered = command();
   const std::size_t slot = registered.find(L"%1");
   ASSERT_NE(slot, std::wstring::npos);
@@ -123,16 +121,16 @@ TEST_F(RegistrySchemeRegistrationTest, TheLinkReachesTheProgramWholeWhateverItHo
 }
 
 TEST_F(RegistrySchemeRegistrationTest, ARegistrationFromAnotherProgramReplacesTheFormer) {
-  ASSERT_TRUE(registration->register_scheme(scheme()));
+  ASSERT_TRUE(registration->register_scheme(scheme));
   const std::filesystem::path moved = L"D:\\Programmi\\Ardesia\\Ardesia.exe";
-  ASSERT_TRUE(make_registry_scheme_registration("Ardesia", moved)->register_scheme(scheme()));
+  ASSERT_TRUE(make_registry_scheme_registration("Ardesia", moved)->register_scheme(scheme));
   EXPECT_EQ(text_of(L"\\DefaultIcon", L""), L"\"" + moved.wstring() + L"\",0");
   EXPECT_EQ(command(), L"\"" + moved.wstring() + L"\" --single-argument %1");
   EXPECT_EQ(text_of(L"", L"URL Protocol"), L"");
 }
 
 TEST_F(RegistrySchemeRegistrationTest, ANameThatIsNoPlainSchemeIsRefusedAndNothingWritten) {
-  const std::string plain = scheme();
+  const std::string plain = scheme;
   const std::vector<std::string> refused = {
       "",
       "1" + plain,
@@ -166,8 +164,8 @@ TEST_F(RegistrySchemeRegistrationTest, ANameThatIsNoPlainSchemeIsRefusedAndNothi
 
 TEST_F(RegistrySchemeRegistrationTest, AProgramWithoutAnAbsolutePathIsNeverWritten) {
   EXPECT_FALSE(
-      make_registry_scheme_registration("Ardesia", L"Ardesia.exe")->register_scheme(scheme()));
-  EXPECT_FALSE(make_registry_scheme_registration("Ardesia", {})->register_scheme(scheme()));
+      make_registry_scheme_registration("Ardesia", L"Ardesia.exe")->register_scheme(scheme));
+  EXPECT_FALSE(make_registry_scheme_registration("Ardesia", {})->register_scheme(scheme));
   EXPECT_FALSE(testing::key_exists(key()));
 }
 

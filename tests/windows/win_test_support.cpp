@@ -1,5 +1,8 @@
 #include "win_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +23,20 @@ bool pump_messages_until(const std::function<bool()>& done, std::chrono::millise
   }
   return true;
 }
+
+std::wstring unique_name(std::wstring_view what) {
+  std::random_device random;
+  const std::uint64_t random_part = (std::uint64_t{random()} << 32) | random();
+  return L"ardesia-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(random_part) + L"-" + std::wstring(what);
+}
+
+std::wstring unique_name_of_this_test() {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return unique_name(std::wstring(name.begin(), name.end()));  // ASCII, as C++ names are
+}
+
+std::wstring unique_pipe_path() { return L"\\\\.\\pipe\\" + unique_name(L"pipe"); }
 
 DesktopTurn::DesktopTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"ardesia-tests-desktop-turn")) {
   if (!mutex_.valid()) return;
@@ -53,8 +70,7 @@ platform::UniqueWindow make_popup(const wchar_t* class_name, RECT bounds) {
 }
 
 TempFolder::TempFolder()
-    : path_(std::filesystem::temp_directory_path() /
-            (L"ardesia prova \u00F2-" + std::to_wstring(std::random_device{}()))) {
+    : path_(std::filesystem::temp_directory_path() / unique_name(L"prova \u00F2")) {
   std::filesystem::create_directories(path_);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/windows/win_handles.h"
 
@@ -15,6 +16,15 @@ namespace ardesia::testing {
 // whether `done` held.
 bool pump_messages_until(const std::function<bool()>& done,
                          std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// A name for a machine-wide object (pipe, event, registry value, folder)
+// that no other test process makes: this process's id, which no running
+// process shares, a random part against an id used again later, and `what`.
+std::wstring unique_name(std::wstring_view what);
+// Such a name for the running test, after its name.
+std::wstring unique_name_of_this_test();
+// The full path of a pipe of such a name.
+std::wstring unique_pipe_path();
 
 // Tests that press keys, move the mouse or take the foreground share one
 // desktop, also when ctest runs them in parallel processes: each holds this
