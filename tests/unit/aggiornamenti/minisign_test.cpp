@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "unit/aggiornamenti/minisign_tool.h"
 
@@ -84,9 +85,10 @@ TEST_P(MinisignTest, EditedTrustedCommentFails) {
 }
 
 TEST_P(MinisignTest, FileIsVerifiedFromDisk) {
+  // A folder of this run's own: two runs of the tests on one machine share the
+  // temporary folder.
   const auto folder = std::filesystem::temp_directory_path() /
-                      ("ardesia-verify-" + std::to_string(legacy()) + "-" +
-                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                      ("ardesia-verify-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   // Larger than one read chunk, so the hash runs over several pieces.
   std::string big(200'000, 'a');
