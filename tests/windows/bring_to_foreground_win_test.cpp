@@ -26,12 +26,10 @@ UniqueWindow make_shown(const ExactWindowClass& window_class, RECT bounds) {
   return window;
 }
 
+// The foreground is the whole desktop's: these tests run one at a time (the
+// desktop lock of tests/CMakeLists.txt).
 class BringToForegroundTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(turn_.held()); }
-
-  // The foreground is the whole desktop's: one test at a time.
-  const ardesia::testing::DesktopTurn turn_;
   const ExactWindowClass window_class_{L"ArdesiaForegroundTest"};
 };
 

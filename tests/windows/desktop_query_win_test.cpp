@@ -25,9 +25,9 @@ void send_mouse(DWORD flags) {
   ASSERT_EQ(SendInput(1, &input, sizeof input), 1u);
 }
 
+// The cursor, the buttons and the top-level windows are the whole desktop's:
+// these tests run one at a time (the desktop lock of tests/CMakeLists.txt).
 TEST(WindowsDesktopQuery, CursorIsWhereItWasPut) {
-  const ardesia::testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
   const WindowsDesktopQuery query;
   for (const POINT target : {POINT{123, 234}, POINT{7, 300}}) {
     ASSERT_TRUE(SetCursorPos(target.x, target.y));
@@ -36,8 +36,6 @@ TEST(WindowsDesktopQuery, CursorIsWhereItWasPut) {
 }
 
 TEST(WindowsDesktopQuery, EachHeldButtonIsReportedInItsPlace) {
-  const ardesia::testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
   const WindowsDesktopQuery query;
   struct Case {
     DWORD down;
@@ -74,7 +72,6 @@ TEST(WindowsDesktopQuery, RectOfAWindowAndOfNoWindow) {
 class TaskbarsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(turn_.held());
     ASSERT_EQ(FindWindowW(L"Shell_SecondaryTrayWnd", nullptr), nullptr);
     primary_ = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (primary_ == nullptr) {
@@ -84,8 +81,6 @@ class TaskbarsTest : public ::testing::Test {
     ASSERT_NE(primary_, nullptr);
   }
 
-  // Top-level windows are the whole desktop's: one test at a time.
-  const ardesia::testing::DesktopTurn turn_;
   const WindowsDesktopQuery query_;
   const ExactWindowClass primary_class_{L"Shell_TrayWnd"};
   const ExactWindowClass secondary_class_{L"Shell_SecondaryTrayWnd"};

@@ -50,10 +50,11 @@ void press(std::vector<WORD> modifiers, PhysicalKey key) {
             inputs.size());
 }
 
+// Hot keys and key presses are the whole desktop's: these tests run one at a
+// time (the desktop lock of tests/CMakeLists.txt).
 class WindowsHotkeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(turn_.held());
     shortcuts_->set_handler([this](const Shortcut& shortcut, KeyState state) {
       heard_.push_back({shortcut, state, GetCurrentThreadId()});
     });
@@ -63,8 +64,6 @@ class WindowsHotkeysTest : public ::testing::Test {
     return pump_messages_until([&] { return heard_.size() >= count; });
   }
 
-  // Hot keys and key presses are the whole desktop's: one test at a time.
-  const ardesia::testing::DesktopTurn turn_;
   std::unique_ptr<ports::GlobalShortcuts> shortcuts_ = make_global_shortcuts();
   std::vector<Heard> heard_;
   const DWORD this_thread_ = GetCurrentThreadId();

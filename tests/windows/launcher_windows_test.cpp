@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/path_text.h"
 #include "launch_pipe_server.h"
 #include "lib/config.h"
-#include "base/path_text.h"
 #include "platform/windows/instance_handover_win.h"
 #include "platform/windows/instance_names_win.h"
 #include "platform/windows/win_handles.h"
@@ -102,10 +102,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The message box may take the foreground: the test holds the desktop lock of
+// tests/CMakeLists.txt. It is the one test on the instance's own pipe name,
+// which the launcher makes from the build's identifier.
 TEST(Launcher, HandsOverToTheInstanceOrLoadsTheProgramBesideIt) {
-  // The message box may take the foreground.
-  const testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
   const testing::TempFolder folder;
   const auto launcher = folder.path() / L"ardesia.exe";
   const auto module = folder.path() / ARDESIA_PROGRAM_MODULE;

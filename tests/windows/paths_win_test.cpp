@@ -54,11 +54,13 @@ void write_file(const fs::path& file) { std::ofstream(file, std::ios::binary) <<
 class WindowsPathsTest : public ::testing::Test {
  protected:
   const testing::TempFolder profiles;
-  const testing::RestoredUserValue app_data_setting{kUserShellFolders, L"AppData"};
   const WindowsPaths paths{"it.ardesia.desktop"};
 };
 
+// The setting is one for the whole user, and any test may read it: this test
+// runs alone (tests/CMakeLists.txt).
 TEST_F(WindowsPathsTest, AppDataIsTheRoamingFolderOfAProfileWithANonAsciiNameOrNothing) {
+  const testing::RestoredUserValue app_data_setting{kUserShellFolders, L"AppData"};
   for (const auto& user : kUserNames) {
     const fs::path roaming = profiles.path() / user.wide / L"AppData" / L"Roaming";
     fs::create_directories(roaming);
@@ -76,8 +78,6 @@ TEST_F(WindowsPathsTest, AppDataIsTheRoamingFolderOfAProfileWithANonAsciiNameOrN
     EXPECT_EQ(entries_of(profiles.path()), std::vector<std::wstring>{user.wide});
     fs::remove_all(profiles.path() / user.wide);
   }
-  // Last, in the same test: the setting is one for the whole user, and the
-  // tests run side by side.
   testing::write_text_value(kUserShellFolders, L"AppData", REG_EXPAND_SZ,
                             (profiles.path() / L"assente" / L"Roaming").wstring());
   EXPECT_EQ(paths.app_data_dir(), std::nullopt) << "a roaming folder that is not there";

@@ -328,9 +328,9 @@ TEST_F(ShellWindows, OtherThreadsReachTheWindowsOnTheirThread) {
   EXPECT_EQ(asked.get(), (std::vector<bool>{true, true, true, true, false}));
 }
 
+// The foreground is the whole desktop's: the test holds the desktop lock of
+// tests/CMakeLists.txt.
 TEST_F(ShellWindows, FocusComesAndGoesWithTheForeground) {
-  const testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
   ASSERT_TRUE(windows_.create(spec_of("main", true)));
   ASSERT_TRUE(windows_.create(spec_of("lettore", true)));
   heard_.clear();

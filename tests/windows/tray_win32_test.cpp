@@ -145,9 +145,8 @@ TEST_F(Win32TrayTest, EventsReachTheHandlerOfTheirIconWithTheCursorsPosition) {
 }
 
 TEST_F(Win32TrayTest, EveryIconIsAddedAgainWhenTheTaskbarIsCreatedAnew) {
-  // The broadcast reaches other test programs' trays too: one at a time.
-  const ardesia::testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
+  // The broadcast reaches other test programs' trays too: the test holds the
+  // desktop lock of tests/CMakeLists.txt.
   ASSERT_TRUE(tray_.create("ardesia", "Ardesia", note("ardesia")));
   ASSERT_TRUE(tray_.create("secondo", "Secondo", note("secondo")));
   ASSERT_TRUE(tray_.set_image("secondo", plain_image(90)));

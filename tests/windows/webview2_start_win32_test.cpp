@@ -154,9 +154,8 @@ TEST_F(WebViewStart, ALoaderOnlyInTheCurrentFolderIsNotLoaded) {
 }
 
 TEST_F(WebViewStart, NoRuntimeIsToldInItalianAndTheProgramEndsCleanly) {
-  // The message box may take the foreground.
-  const testing::DesktopTurn turn;
-  ASSERT_TRUE(turn.held());
+  // The message box may take the foreground: the test holds the desktop lock
+  // of tests/CMakeLists.txt.
   std::filesystem::copy_file(testing::beside_test_program(L"webview2-real\\WebView2Loader.dll"),
                              loader_place());
   const auto finished = run_probe(folder_.path(), folder_.path(), /*tell=*/true);

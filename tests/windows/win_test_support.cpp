@@ -38,17 +38,6 @@ std::wstring unique_name_of_this_test() {
 
 std::wstring unique_pipe_path() { return L"\\\\.\\pipe\\" + unique_name(L"pipe"); }
 
-DesktopTurn::DesktopTurn() : mutex_(CreateMutexW(nullptr, FALSE, L"ardesia-tests-desktop-turn")) {
-  if (!mutex_.valid()) return;
-  const DWORD waited = WaitForSingleObject(mutex_.get(), 120000);
-  // Abandoned: a test process died holding it, and the turn is ours now.
-  held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-}
-
-DesktopTurn::~DesktopTurn() {
-  if (held_) ReleaseMutex(mutex_.get());
-}
-
 ExactWindowClass::ExactWindowClass(std::wstring name) : name_(std::move(name)) {
   WNDCLASSEXW description{};
   description.cbSize = sizeof description;

@@ -26,22 +26,6 @@ std::wstring unique_name_of_this_test();
 // The full path of a pipe of such a name.
 std::wstring unique_pipe_path();
 
-// Tests that press keys, move the mouse or take the foreground share one
-// desktop, also when ctest runs them in parallel processes: each holds this
-// turn (a named mutex) while it runs.
-class DesktopTurn {
- public:
-  DesktopTurn();
-  ~DesktopTurn();
-  DesktopTurn(const DesktopTurn&) = delete;
-  DesktopTurn& operator=(const DesktopTurn&) = delete;
-  bool held() const { return held_; }
-
- private:
-  platform::UniqueHandle mutex_;
-  bool held_ = false;
-};
-
 // A window class under exactly the given name (as the shell's taskbars have),
 // unregistered with this object.
 class ExactWindowClass {
