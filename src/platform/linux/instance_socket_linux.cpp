@@ -15,9 +15,8 @@ InstanceFiles instance_files(const std::filesystem::path& folder, const std::str
 
 Handover hand_over_to_socket(const std::filesystem::path& socket, std::string_view frame,
                              Deadline deadline) {
-  const auto patience =
-      std::max(std::chrono::milliseconds(1), std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 deadline - std::chrono::steady_clock::now()));
+  const auto patience = std::max(std::chrono::milliseconds(1),
+                                 milliseconds_left(deadline, std::chrono::steady_clock::now()));
   const UniqueFd connection = connect_to_own_user(socket, patience);
   if (!connection.valid()) return Handover::NoServer;
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size());

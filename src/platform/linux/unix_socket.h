@@ -6,6 +6,8 @@
 #include <span>
 #include <utility>
 
+#include "base/deadline.h"
+
 namespace ardesia::platform {
 
 // Owns a file descriptor and closes it when reset or destroyed.
@@ -23,8 +25,6 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
-
-using Deadline = std::chrono::steady_clock::time_point;
 
 // A stream connection to the Unix socket at `path`, only if the process
 // listening there runs as this user. Connecting to a listener whose backlog is

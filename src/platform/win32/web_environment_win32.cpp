@@ -1,7 +1,9 @@
 #include "platform/win32/web_environment_win32.h"
 
+#include <chrono>
 #include <memory>
 
+#include "base/deadline.h"
 #include "platform/win32/webview2_handler_win32.h"
 
 namespace ardesia::win32 {
@@ -29,7 +31,8 @@ void EnvironmentMaker::make(Done done) const {
         }
         return S_OK;
       });
-  const HRESULT asked = loader_.create_environment(user_data_folder_, options_.Get(), handler.Get());
+  const HRESULT asked =
+      loader_.create_environment(user_data_folder_, options_.Get(), handler.Get());
   if (FAILED(asked)) {
     (*shared_done)({nullptr, WebViewFailure{WebViewFailure::Kind::RuntimeMissing, asked}});
   }
@@ -42,9 +45,8 @@ MadeEnvironment make_environment_now(const EnvironmentMaker& maker,
   maker.make([made](MadeEnvironment answer) { *made = std::move(answer); });
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!*made) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return {nullptr, WebViewFailure{WebViewFailure::Kind::NoAnswer}};
+    const auto left = milliseconds_left(deadline, std::chrono::steady_clock::now());
+    if (left.count() == 0) return {nullptr, WebViewFailure{WebViewFailure::Kind::NoAnswer}};
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
     MSG message;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/deadline.h"
 #include "platform/windows/win_handles.h"
 
 namespace ardesia::platform {
@@ -58,10 +59,8 @@ bool transfer_all(HANDLE pipe, std::span<Byte> bytes, Transfer transfer, Deadlin
 }  // namespace
 
 DWORD milliseconds_left(Deadline deadline) {
-  const auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
-          .count();
-  return left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
+  const auto left = ardesia::milliseconds_left(deadline, std::chrono::steady_clock::now()).count();
+  return static_cast<DWORD>(std::min<long long>(left, INFINITE - 1));
 }
 
 bool write_all(HANDLE pipe, std::span<const std::uint8_t> bytes, Deadline deadline, HANDLE stop) {
