@@ -71,7 +71,7 @@ apt-get source -qq libsodium utf8proc >/dev/null 2>&1
   cp /usr/share/misc/config.sub /usr/share/misc/config.guess build-aux/
   ./configure -q --host=$HOST --prefix="$DEPS" --disable-shared --enable-minimal \
     --disable-dependency-tracking >/dev/null
-  make -s -j"$(nproc)" >/dev/null 2>&1
+  make -s -j"${ARDESIA_BUILD_JOBS:-${ARDESIA_TEST_JOBS:-$(nproc)}}" >/dev/null 2>&1
   make -s install >/dev/null
 )
 

@@ -16,7 +16,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DARDESIA_SANITIZE=fuzz -DARDESIA_CORE_ONLY=ON -DARDESIA_WERROR=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" --parallel "${ARDESIA_BUILD_JOBS:-${ARDESIA_TEST_JOBS:-$(nproc)}}" --target "${targets[@]}"
 rm -rf "$build/crashes" && mkdir -p "$build/crashes"
 # The URL parser's seeds are the pages ring's corpus of tricky URLs.
 mkdir -p "$build/seeds/url_fuzz"
