@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "platform/windows/startup_task_win.h"
@@ -72,8 +73,9 @@ class HeldQuestion {
     return [this](std::stop_token stop) -> std::optional<std::size_t> {
       ++asked_;
       std::unique_lock lock(mutex_);
-      const std::stop_callback wake(stop, [this] { released_.notify_all(); });
-      released_.wait(lock, [&] { return answer_.has_value() || stop.stop_requested(); });
+      // Woken by the stop under the same lock: a stop between the check and
+      // the sleep is not lost.
+      released_.wait(lock, stop, [&] { return answer_.has_value(); });
       if (stop.stop_requested()) return std::nullopt;
       return *std::exchange(answer_, std::nullopt);
     };
@@ -90,7 +92,7 @@ class HeldQuestion {
  private:
   std::atomic<int> asked_{0};
   std::mutex mutex_;
-  std::condition_variable released_;
+  std::condition_variable_any released_;
   std::optional<std::size_t> answer_;
 };
 
