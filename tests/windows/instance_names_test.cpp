@@ -86,7 +86,7 @@ TEST(InstanceNames, ThisProcessGetsItsUserAndSession) {
 
 TEST(InstanceNames, ThePipeCanBeServedAndTheLockMadeUnderThoseNames) {
   // An identifier of this test's own: the launcher's test serves the real one.
-  const auto names = instance_names(utf8_from_wide(testing::unique_name(L"it.ardesia.desktop")));
+  const auto names = instance_names(testing::unique_instance_identifier());
   ASSERT_TRUE(names.has_value());
 
   const std::wstring pipe_name = L"\\\\.\\pipe\\" + wide_from_utf8(names->server_name);

@@ -94,8 +94,8 @@ std::wstring read_utf16_file(const std::filesystem::path& file) {
 }
 
 std::string unique_instance_identifier() {
-  return "ardesia-prova-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(std::random_device{}());
+  const std::wstring name = unique_name(L"instance");
+  return std::string(name.begin(), name.end());  // ASCII
 }
 
 HANDLE new_manual_event() { return CreateEventW(nullptr, TRUE, FALSE, nullptr); }
