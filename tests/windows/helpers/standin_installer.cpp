@@ -1,6 +1,7 @@
 // Stands in for an update installer in the tests. It writes the arguments it
 // was started with, as a Windows program reads them (CommandLineToArgvW), and
-// then its current folder to its own path + ".args" (UTF-16, one per line),
+// then its current folder to its own path + ".args" (UTF-16, one per line,
+// whole once it is there),
 // and waits, if asked, until the event named by ARDESIA_STANDIN_HOLD is set.
 #include <windows.h>
 
@@ -43,9 +44,13 @@ int main() {
   std::wstring record;
   for (int i = 0; arguments && i < count; ++i) record += std::wstring(arguments.get()[i]) + L"\n";
   record += current_folder();
-  std::ofstream(std::filesystem::path(own_path() + L".args"), std::ios::binary)
+  // Written beside and moved into place: the test reads the record as soon as
+  // it is there, so it is never there half written.
+  const std::wstring args = own_path() + L".args";
+  std::ofstream(std::filesystem::path(args + L".part"), std::ios::binary)
       .write(reinterpret_cast<const char*>(record.data()),
              static_cast<std::streamsize>(record.size() * sizeof(wchar_t)));
+  MoveFileExW((args + L".part").c_str(), args.c_str(), MOVEFILE_REPLACE_EXISTING);
 
   if (const std::wstring hold = variable(L"ARDESIA_STANDIN_HOLD"); !hold.empty()) {
     const ardesia::platform::UniqueHandle event(OpenEventW(SYNCHRONIZE, FALSE, hold.c_str()));
