@@ -1,6 +1,6 @@
 # The application layer's libraries as imported targets: ardesia::json,
 # ardesia::sodium, ardesia::utf8proc. On Linux they come from pkg-config; on
-# Windows (mingw cross build or MSVC with vcpkg) they are found by name.
+# Windows (the mingw cross build, build-win/deps) they are found by name.
 find_package(Threads REQUIRED)
 
 find_package(nlohmann_json 3 QUIET)
@@ -25,8 +25,7 @@ if(WIN32)
     target_compile_definitions(${target} INTERFACE ${define})
   endfunction()
   ardesia_static_library(ardesia_sodium sodium.h sodium SODIUM_STATIC)
-  # utf8proc's own CMake build names its static library utf8proc_static for MSVC.
-  ardesia_static_library(ardesia_utf8proc utf8proc.h utf8proc UTF8PROC_STATIC utf8proc_static)
+  ardesia_static_library(ardesia_utf8proc utf8proc.h utf8proc UTF8PROC_STATIC)
   add_library(ardesia::sodium ALIAS ardesia_sodium)
   add_library(ardesia::utf8proc ALIAS ardesia_utf8proc)
 else()

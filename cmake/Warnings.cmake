@@ -1,11 +1,5 @@
+# GCC and Clang: the native build, the mingw cross build and the fuzz build.
 function(ardesia_warnings target)
-  if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
-    if(ARDESIA_WERROR)
-      target_compile_options(${target} PRIVATE /WX)
-    endif()
-    return()
-  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                            -Wnon-virtual-dtor -Wold-style-cast)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
@@ -19,9 +13,7 @@ function(ardesia_warnings target)
 endfunction()
 
 # Qt's inline code uses C-style casts: targets that include Qt headers let
-# them pass (only GCC and Clang have the warning).
+# them pass.
 function(ardesia_allow_old_style_casts target)
-  if(NOT MSVC)
-    target_compile_options(${target} PRIVATE -Wno-old-style-cast)
-  endif()
+  target_compile_options(${target} PRIVATE -Wno-old-style-cast)
 endfunction()

@@ -15,7 +15,7 @@
 namespace {
 
 std::filesystem::path program() {
-  return ardesia::testing::beside_test_program(ARDESIA_LAUNCHER_FROM_TESTS);
+  return ardesia::testing::beside_test_program(ARDESIA_PROGRAM_FROM_TESTS);
 }
 
 TEST(ProgramResources, TheManifestAsksForPerMonitorDpiCommonControlsAndUtf8) {

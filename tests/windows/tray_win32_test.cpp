@@ -80,7 +80,7 @@ TEST(Win32TrayEventTest, EachShellMessageBecomesTheEventTheApplicationReads) {
 
 TEST(Win32TrayIconTest, TheProgramsIconComesFromItsExecutable) {
   EXPECT_EQ(load_program_icon().get(), nullptr);  // the test program has none
-  const auto launcher = ardesia::testing::beside_test_program(ARDESIA_LAUNCHER_FROM_TESTS);
+  const auto launcher = ardesia::testing::beside_test_program(ARDESIA_PROGRAM_FROM_TESTS);
   const HMODULE module = LoadLibraryExW(launcher.c_str(), nullptr,
                                         LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr) << launcher;

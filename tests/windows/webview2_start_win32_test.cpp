@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/win32/webview2_missing_win32.h"
-#include "platform/windows/win_handles.h"
+#include "windows/answered_run.h"
 #include "windows/win_test_support.h"
 
 namespace ardesia::win32 {
@@ -19,79 +19,19 @@ namespace {
 
 constexpr DWORD kProcessBoundMs = 60'000;
 
-struct Finished {
-  DWORD status = 0;
-  std::wstring message_box_text;  // empty when none was shown
-};
-
 std::filesystem::path system_dll(const wchar_t* name) {
   wchar_t folder[MAX_PATH] = {};
   GetSystemDirectoryW(folder, MAX_PATH);
   return std::filesystem::path(folder) / name;
 }
 
-// The text of the message box titled "Ardesia" that the process shows, if any.
-std::optional<std::wstring> message_box_text(DWORD process_id, HWND& box) {
-  struct Search {
-    DWORD process_id;
-    HWND found = nullptr;
-  } search{process_id};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& wanted = *reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t title[16] = {};
-        GetWindowTextW(window, title, 16);
-        if (owner != wanted.process_id || !IsWindowVisible(window) ||
-            std::wstring(title) != L"Ardesia") {
-          return TRUE;
-        }
-        wanted.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return std::nullopt;
-  box = search.found;
-  // A message box's text is its static control with the id 0xFFFF.
-  wchar_t text[1024] = {};
-  GetDlgItemTextW(search.found, 0xFFFF, text, 1024);
-  return std::wstring(text);
-}
-
-// Runs the probe in `folder` with `current` as its current folder; a message
-// box is read and answered as a member would.
-std::optional<Finished> run_probe(const std::filesystem::path& folder,
-                                  const std::filesystem::path& current, bool tell) {
-  const auto probe = folder / L"webview2_start_probe.exe";
-  std::wstring command = L"\"" + probe.wstring() + L"\" \"" + (folder / L"result.txt").wstring() +
-                         L"\"" + (tell ? L" --tell" : L"");
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(probe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      current.c_str(), &startup, &process)) {
-    ADD_FAILURE() << "cannot start the probe: " << GetLastError();
-    return std::nullopt;
-  }
-  const platform::UniqueHandle child(process.hProcess);
-  const platform::UniqueHandle thread(process.hThread);
-  Finished finished;
-  const DWORD start = GetTickCount();
-  while (WaitForSingleObject(child.get(), 100) == WAIT_TIMEOUT) {
-    if (GetTickCount() - start > kProcessBoundMs) {
-      TerminateProcess(child.get(), 99);
-      ADD_FAILURE() << "the probe did not end";
-      return std::nullopt;
-    }
-    HWND box = nullptr;
-    if (const auto text = message_box_text(process.dwProcessId, box); text && !text->empty()) {
-      finished.message_box_text = *text;
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    }
-  }
-  GetExitCodeProcess(child.get(), &finished.status);
-  return finished;
+// Runs the probe in `folder` with `current` as its current folder.
+std::optional<testing::AnsweredRun> run_probe(const std::filesystem::path& folder,
+                                              const std::filesystem::path& current, bool tell) {
+  return testing::run_answering(
+      folder / L"webview2_start_probe.exe",
+      L"\"" + (folder / L"result.txt").wstring() + L"\"" + (tell ? L" --tell" : L""), current,
+      kProcessBoundMs);
 }
 
 std::string result_of(const std::filesystem::path& folder) {
