@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the installer from the stand-in program folder (build-installer.sh)
-# and runs it under Wine in a prefix of its own: a passive install, an update
+# Builds the program's installer (build-installer.sh) and runs it under Wine
+# in a prefix of its own: a passive install of the real program folder; then,
+# with installers of the same folder whose ardesia.exe is a stand-in that
+# notes its starts and stays as long as asked (tests/installer/), an update
 # while the program runs (the installer waits for it), two whose copy fails
 # (one after an update stopped between its renames), one that gives up when
 # the program stays open, one while another program holds a file of it, then
@@ -14,13 +16,33 @@ fi
 bash scripts/build-installer.sh
 version="$(sed -n 's/^project(ardesia VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
 out="$PWD/build-win/installer"
-installer="$out/ardesia-$version-x64.exe"
+real_installer="$out/ardesia-$version-x64.exe"
+real_stage="$out/real-stage"
+rm -rf "$real_stage" && cp -r "$out/stage" "$real_stage"
+# The same folder with the stand-in program, in an installer of the same
+# version, and one of a later version that waits 2 s instead of a minute for
+# the program to close; built while the first steps run.
+stand_in_stage="$out/stage"
+x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -mwindows -O2 -s \
+  tests/installer/stand_in_program.c -o "$stand_in_stage/ardesia.exe"
+installer="$out/ardesia-stand-in-x64.exe"
 impatient="$out/ardesia-impatient-x64.exe"
-# The same installer, waiting 2 s instead of a minute for the program to
-# close; built while the first steps run.
-makensis -WX -V1 -DSTAGE="$out/stage" -DVERSION=99.0.0 -DWAIT_SECONDS=2 \
+makensis -WX -V1 -DSTAGE="$stand_in_stage" -DVERSION="$version" -DOUTFILE="$installer" \
+  packaging/windows/ardesia.nsi
+makensis -WX -V1 -DSTAGE="$stand_in_stage" -DVERSION=99.0.0 -DWAIT_SECONDS=2 \
   -DOUTFILE="$impatient" packaging/windows/ardesia.nsi &
 impatient_build=$!
+# A member answering the program's message box (tests/installer/answer_dialog.c).
+answer_dialog="$out/answer_dialog.exe"
+x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
+  tests/installer/answer_dialog.c -o "$answer_dialog"
+# Whether another program holds the global hot keys (tests/installer/hotkeys_taken.c).
+hotkeys_taken="$out/hotkeys_taken.exe"
+x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
+  tests/installer/hotkeys_taken.c -o "$hotkeys_taken"
+# The windows ring's stand-in WebView2 engine (tests/windows/webview2_stand_in/).
+stand_in_engine="$PWD/build-win/cmake/tests/WebView2Loader.dll"
+[ -f "$stand_in_engine" ] || { echo "$stand_in_engine is missing: run scripts/test-windows.sh" >&2; exit 1; }
 # Another program keeping a file open, unshared (tests/installer/file_holder.c).
 file_holder="$out/file_holder.exe"
 x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
@@ -121,20 +143,57 @@ printf 'REGEDIT4\r\n\r\n[-HKEY_CURRENT_USER\\%s]\r\n[-HKEY_CURRENT_USER\\%s]\r\n
   "$uninstall_key" "$scheme_key" >"$out/clean.reg"
 import_registry "$out/clean.reg"
 
-echo "passive install"
-run_installer 0 "$installer" /passive
-for file in ardesia.exe QtWebEngineProcess.exe Qt6Core.dll platforms/qwindows.dll \
-            resources/qtwebengine_resources.pak icone-barra/giochi.ico icone-barra/notifiche.ico \
-            Ardesia.ico disinstalla.exe; do
+# Silent: a passive install would start the program, which under Wine (no
+# WebView2 Runtime) waits on its message box.
+echo "silent install of the program"
+run_installer 0 "$real_installer" /S
+diff -rq --exclude=Ardesia.ico --exclude=disinstalla.exe "$real_stage" "$program_dir" >/dev/null ||
+  fail "the installed folder is not the program's"
+for file in Ardesia.ico disinstalla.exe; do
   [ -f "$program_dir/$file" ] || fail "$file was not installed"
 done
+[ -z "$(find "$program_dir" -iname 'qt*')" ] || fail "the installed program carries Qt files"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
-wait_for_start 1
 read_registry
 value_line "$uninstall_key" DisplayVersion | grep -qF "\"$version\"" ||
   fail "the uninstall entry does not name $version"
 value_line "$uninstall_key" UninstallString | grep -qF 'disinstalla.exe' ||
   fail "the uninstall entry names no uninstaller"
+no_leftovers "the install"
+
+echo "the installed program without WebView2 Runtime"
+dialog_text="$out/dialog.txt"
+rm -f "$dialog_text"
+run_installer 3 "$answer_dialog" 30000 "$(windows_path "$dialog_text")" "$win_program\\ardesia.exe"
+grep -qF "Ardesia ha bisogno di Microsoft Edge WebView2 Runtime" "$dialog_text" ||
+  fail "the installed program did not say that WebView2 Runtime is needed"
+
+echo "the installed program on the stand-in WebView2 engine"
+cp "$stand_in_engine" "$program_dir/WebView2Loader.dll"
+wine "$win_program\\ardesia.exe" &
+running=$!
+registered=0
+for _ in $(seq 30); do
+  read_registry
+  if has_key "$scheme_key\\shell\\open\\command"; then registered=1; break; fi
+  sleep 1
+done
+[ "$registered" = 1 ] || fail "the running program did not register the ardesia scheme"
+key="[HKEY_CURRENT_USER\\$scheme_key\\shell\\open\\command]" awk '
+  /^\[/ { inside = (tolower($0) == tolower(ENVIRON["key"])) }
+  inside && index($0, "@=") == 1 { print }' "$registry" |
+  grep -qiF 'Programs\\Ardesia\\ardesia.exe' ||
+  fail "the ardesia scheme does not start the installed program"
+run_installer 0 "$hotkeys_taken"
+# A later launch with a link goes to the running program and ends at once.
+run_installer 0 "$win_program\\ardesia.exe" "ardesia://notifiche"
+kill -0 "$running" 2>/dev/null || fail "the running program ended on a later launch"
+wine taskkill /f /im ardesia.exe >/dev/null 2>&1 || fail "cannot stop the program"
+wait "$running" || true
+
+echo "passive install over it, with the stand-in"
+run_installer 0 "$installer" /passive
+wait_for_start 1
 no_leftovers "the install"
 
 echo "update while the program runs"
