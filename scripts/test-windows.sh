@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The windows ring: cross-builds the application layer, the Windows adapters
-# and their tests with mingw-w64, then runs them under Wine (inside Xvfb, for
-# the tests that need a desktop). Installs what it needs and builds the cross
+# The windows ring: cross-builds the Windows program (ardesia.exe), its
+# adapters, the stand-in WebView2 engine and the tests with mingw-w64, then
+# runs them under Wine (inside Xvfb, for the tests that need a desktop), then
+# the installer test. Installs what it needs and builds the cross
 # libraries once (build-win/deps). ARDESIA_TEST_JOBS tests run at a time
 # (default: the core count), and as many compiles unless ARDESIA_BUILD_JOBS
 # says otherwise.
