@@ -116,8 +116,9 @@ int ardesia::run_program(int argc, char** argv) {
   win32::WindowStateFile window_states(app_data ? *app_data / kWindowStateFile
                                                 : std::filesystem::path());
   windows.set_window_states(&window_states);
-  win32::Lifecycle lifecycle(loop, clock, *desktop.paths,
-                             [&windows] { windows.save_window_states(); });
+  win32::Lifecycle lifecycle(
+      loop, clock, *desktop.paths, [&windows] { windows.save_window_states(); },
+      [&windows](std::function<void()> ended) { windows.end_browser(std::move(ended)); });
   win32::Http http(loop);
   win32::Tray tray(win32::load_program_icon());
 

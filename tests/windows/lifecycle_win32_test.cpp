@@ -15,8 +15,11 @@
 #include "lib/deep_links.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/message_loop_win32.h"
+#include "platform/win32/ole_apartment_win32.h"
+#include "platform/win32/win32_windows.h"
 #include "platform/windows/launch_arguments_win.h"
 #include "win_test_support.h"
+#include "windows/webview2_stand_in_driver.h"
 
 namespace ardesia::win32 {
 namespace {
@@ -174,6 +177,54 @@ TEST_F(Win32LifecycleTest, WithoutABrowserToEndTheRestartIsAtOnce) {
   EXPECT_EQ(loop_.run(), 0);
   EXPECT_EQ(steps_, std::vector<std::string>{"stato salvato"});
   EXPECT_EQ(arguments_of_new_program(), expected_arguments());
+}
+
+// The composition's end of the browser, on the stand-in engine: the new
+// program is held until the shell's webview is closed and its browser has
+// exited, and only then runs.
+TEST_F(Win32LifecycleTest, ARestartWaitsForTheShellsBrowserToExit) {
+  const testing::StandIn& stand_in = testing::StandIn::loaded();
+  ASSERT_TRUE(stand_in.ok());
+  const OleApartment apartment;
+  ASSERT_TRUE(apartment.ready());
+  const EnvironmentMaker maker(WebView2Loader::load(), folder_.path() / L"WebView2",
+                               {"", "ardesia-app", "https://www.ardesia.it"});
+  {
+    Win32Windows windows(make_environment_now(maker, std::chrono::seconds(10)).environment, &maker,
+                         WebViewSetting{}, nullptr, "it.ardesia.desktop");
+    ASSERT_NE(windows.environment(), nullptr);
+    ports::WindowSpec spec;
+    spec.label = "main";
+    spec.url = "https://www.ardesia.it/";
+    spec.allow_navigation = [](const std::string&) { return true; };
+    ASSERT_TRUE(windows.create(spec));
+    const auto host = windows.native_handle("main").value_or(0);
+    const auto open_pages = [&] {
+      int open = 0;
+      for (const auto& page : stand_in.snapshot()["pages"]) {
+        open += page["parent_window"] == host && page["open"] == true ? 1 : 0;
+      }
+      return open;
+    };
+    ASSERT_TRUE(testing::pump_messages_until([&] { return open_pages() == 1; }));
+
+    const ProgramAt paths(program_);
+    Lifecycle lifecycle(loop_, clock_, paths, save_state_, [&](std::function<void()> ended) {
+      steps_.push_back("browser chiuso");
+      windows.end_browser([&, ended] {
+        const auto held = suspend_count_of_child(program_.filename().wstring());
+        steps_.push_back(held.value_or(0) >= 1 ? "in attesa" : "non trattenuto");
+        steps_.push_back(open_pages() == 0 ? "pagine chiuse" : "pagina aperta");
+        ended();
+      });
+    });
+    loop_.post([&] { lifecycle.restart(); });
+    EXPECT_EQ(loop_.run(), 0);
+    EXPECT_EQ(steps_, (std::vector<std::string>{"browser chiuso", "in attesa", "pagine chiuse",
+                                                "stato salvato"}));
+    EXPECT_EQ(arguments_of_new_program(), expected_arguments());
+  }
+  EXPECT_TRUE(testing::pump_messages_until([&] { return stand_in.live_objects() == 0; }));
 }
 
 }  // namespace

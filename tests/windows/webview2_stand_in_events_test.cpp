@@ -574,5 +574,78 @@ TEST_F(StandInEventsTest, ClosingInsideAHandlerStopsEverythingAfter) {
             HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
 }
 
+// The browser process ends once every controller of its environment is
+// closed, also one still on its way; the environment says so later, on the
+// UI thread, to the handlers still added. A controller made after starts
+// the browser again.
+TEST_F(StandInEventsTest, TheBrowserExitsLaterOnceEveryControllerIsClosed) {
+  const auto environment = as<ICoreWebView2Environment5>(made_.environment);
+  ASSERT_NE(environment, nullptr);
+  struct Exit {
+    ICoreWebView2Environment* sender;
+    COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND kind;
+    UINT32 process;
+  };
+  std::vector<Exit> exits;
+  int removed_heard = 0;
+  on(environment.Get(), &ICoreWebView2Environment5::add_BrowserProcessExited,
+     &ICoreWebView2Environment5::remove_BrowserProcessExited,
+     [&](ICoreWebView2Environment* sender, ICoreWebView2BrowserProcessExitedEventArgs* args) {
+       Exit exit{sender, {}, 0};
+       args->get_BrowserProcessExitKind(&exit.kind);
+       args->get_BrowserProcessId(&exit.process);
+       exits.push_back(exit);
+       return S_OK;
+     });
+  EventRegistrationToken removed{};
+  ASSERT_EQ(environment->add_BrowserProcessExited(
+                make_handler<ICoreWebView2BrowserProcessExitedEventHandler>(
+                    [&](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                      ++removed_heard;
+                      return S_OK;
+                    })
+                    .Get(),
+                &removed),
+            S_OK);
+  const auto make_controller = [&](HWND host, ComPtr<ICoreWebView2Controller>& into) {
+    return environment->CreateCoreWebView2Controller(
+        host, make_handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                  [&into](HRESULT, ICoreWebView2Controller* controller) {
+                    into = controller;
+                    return S_OK;
+                  })
+                  .Get());
+  };
+  const auto other_parent = make_parent();
+  ComPtr<ICoreWebView2Controller> second;
+  ASSERT_EQ(make_controller(other_parent.get(), second), S_OK);
+  ASSERT_TRUE(pump_messages_until([&] { return second != nullptr; }));
+  ComPtr<ICoreWebView2Controller> on_its_way;
+  ASSERT_EQ(make_controller(parent(), on_its_way), S_OK);
+
+  EXPECT_EQ(made_.controller->Close(), S_OK);
+  EXPECT_EQ(second->Close(), S_OK);
+  ASSERT_TRUE(pump_messages_until([&] { return on_its_way != nullptr; }));
+  pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_TRUE(exits.empty()) << "exited with a controller on its way";
+  EXPECT_EQ(on_its_way->Close(), S_OK);
+  EXPECT_TRUE(exits.empty()) << "raised inside Close";
+  ASSERT_TRUE(pump_messages_until([&] { return exits.size() == 1; }));
+  EXPECT_EQ(exits[0].sender, made_.environment.Get());
+  EXPECT_EQ(exits[0].kind, COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL);
+  EXPECT_EQ(exits[0].process, GetCurrentProcessId());
+  EXPECT_EQ(removed_heard, 1);
+
+  EXPECT_EQ(environment->remove_BrowserProcessExited(removed), S_OK);
+  ComPtr<ICoreWebView2Controller> again;
+  ASSERT_EQ(make_controller(parent(), again), S_OK);
+  ASSERT_TRUE(pump_messages_until([&] { return again != nullptr; }));
+  pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(exits.size(), 1u) << "exited with a controller open";
+  EXPECT_EQ(again->Close(), S_OK);
+  ASSERT_TRUE(pump_messages_until([&] { return exits.size() == 2; }));
+  EXPECT_EQ(removed_heard, 1);
+}
+
 }  // namespace
 }  // namespace ardesia::testing

@@ -3,6 +3,7 @@
 // what the shell asks of the engine, and how it answers what pages do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -435,6 +436,58 @@ TEST_F(ShellOnStandIn, ABrowserLostIsMadeAgainWithEveryWindowOnItsLastPage) {
   ASSERT_TRUE(windows_->eval("main", "after()"));
   EXPECT_FALSE(
       wait_for("main", [](const json& p) { return p["executed"] == json({"after()"}); }).is_null());
+}
+
+// Before a restart: every webview is closed, one still on its way too, and
+// the end is told once, later, when the browser process has exited; its
+// handler goes then (with it what it holds), and no webview is made after.
+TEST_F(ShellOnStandIn, EndingTheBrowserClosesEveryWebviewAndTellsOnceItExited) {
+  ASSERT_TRUE(windows_->create(spec_of("main")));
+  ASSERT_TRUE(windows_->create(spec_of("lettore")));
+  const json main = made_and_loaded("main");
+  ASSERT_FALSE(main.is_null());
+  ASSERT_FALSE(made_and_loaded("lettore").is_null());
+  ASSERT_TRUE(windows_->create(spec_of("menu")));  // its webview is on its way
+  const auto pages_of_browser = [this, browser = main["browser"]] {
+    json pages = json::array();
+    for (const json& page : stand_in().snapshot()["pages"]) {
+      if (page["browser"] == browser) pages.push_back(page);
+    }
+    return pages;
+  };
+
+  int ended = 0;
+  json pages_when_ended;
+  const auto held = std::make_shared<int>(0);
+  const std::weak_ptr<int> watched = held;
+  windows_->end_browser([&, held] {
+    ++ended;
+    pages_when_ended = pages_of_browser();
+  });
+  EXPECT_EQ(ended, 0) << "told inside the call";
+  ASSERT_TRUE(pump_messages_until([&] { return ended == 1; }));
+  EXPECT_EQ(pages_when_ended.size(), 3u) << "told before the webview on its way came";
+  for (const json& page : pages_when_ended) EXPECT_EQ(page["open"], false) << page["id"];
+  pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(watched.expired()) << "the exit handler is still added";
+
+  const auto all_pages = [this] { return stand_in().snapshot()["pages"].size(); };
+  const auto pages_before = all_pages();
+  ASSERT_TRUE(windows_->create(spec_of("altra")));
+  ASSERT_TRUE(windows_->eval("altra", "later()"));
+  pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(all_pages(), pages_before) << "a webview made after the end";
+}
+
+// Without an environment there is no browser to wait for: told at once,
+// from the message loop.
+TEST_F(ShellOnStandIn, EndingWithoutAnEnvironmentTellsAtOnceFromTheLoop) {
+  Win32Windows alone(nullptr, nullptr, {}, nullptr, "it.ardesia.desktop");
+  int ended = 0;
+  alone.end_browser([&] { ++ended; });
+  EXPECT_EQ(ended, 0);
+  ASSERT_TRUE(pump_messages_until([&] { return ended == 1; }));
 }
 
 }  // namespace

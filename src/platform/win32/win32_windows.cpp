@@ -2,6 +2,7 @@
 
 #include "notifiche/page_notices.h"
 #include "platform/win32/screens_win32.h"
+#include "platform/win32/webview2_handler_win32.h"
 #include "platform/windows/bring_to_foreground_win.h"
 #include "platform/windows/wide_text.h"
 
@@ -121,7 +122,7 @@ void Win32Windows::on_process_lost(const std::string& label, ProcessLoss loss) {
 void Win32Windows::remake_environment() {
   // Every webview of the environment reports the browser's end: one new
   // environment serves them all.
-  if (remaking_ || maker_ == nullptr) return;
+  if (remaking_ || ending_ || maker_ == nullptr) return;
   remaking_ = true;
   environment_.Reset();
   for (auto& [label, shell_window] : windows_) shell_window->webview().make(nullptr);
@@ -129,6 +130,7 @@ void Win32Windows::remake_environment() {
     const auto still = alive.lock();
     if (!still || !*still) return;
     remaking_ = false;
+    if (ending_) return;
     // Without one the windows stay, their calls waiting; the next failure
     // report, or none, decides.
     environment_ = made.environment;
@@ -136,6 +138,42 @@ void Win32Windows::remake_environment() {
     for (auto& [label, shell_window] : windows_) {
       shell_window->webview().make(environment_.Get());
     }
+  });
+}
+
+void Win32Windows::end_browser(std::function<void()> ended) {
+  thread_.run([&] {
+    ending_ = true;
+    const ComPtr<ICoreWebView2Environment> environment = std::move(environment_);
+    // Held by the handler until its token is removed, `ended` with it.
+    struct Waiting {
+      std::function<void()> ended;
+      bool called = false;
+    };
+    auto waiting = std::make_shared<Waiting>(Waiting{std::move(ended)});
+    auto call_once = [this, alive = std::weak_ptr<bool>(alive_), waiting] {
+      const auto still = alive.lock();
+      if (!still || !*still) return;
+      browser_exit_.reset();
+      if (!std::exchange(waiting->called, true)) waiting->ended();
+    };
+    ComPtr<ICoreWebView2Environment5> watched;
+    if (environment) environment.As(&watched);
+    if (watched) {
+      // Watched before the first controller closes, so the exit is not missed.
+      browser_exit_ = EventRegistration::add(
+          watched.Get(), &ICoreWebView2Environment5::add_BrowserProcessExited,
+          &ICoreWebView2Environment5::remove_BrowserProcessExited,
+          make_handler<ICoreWebView2BrowserProcessExitedEventHandler>(
+              [this, call_once](ICoreWebView2Environment*,
+                                ICoreWebView2BrowserProcessExitedEventArgs*) {
+                // Out of the engine's call: the handler's token goes there.
+                thread_.post(call_once);
+                return S_OK;
+              }));
+    }
+    for (auto& [label, shell_window] : windows_) shell_window->webview().make(nullptr);
+    if (!browser_exit_.active()) thread_.post(call_once);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/event_registration_win32.h"
 #include "platform/win32/page_messages_win32.h"
 #include "platform/win32/shell_window_win32.h"
 #include "platform/win32/web_environment_win32.h"
@@ -75,6 +76,14 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   std::optional<ports::Monitor> primary() const override;
   std::optional<ports::Monitor> monitor_of(const std::string& label) const override;
 
+  // Ends the browser process before a restart, so that the next program does
+  // not share the user data folder with it: every webview's controller is
+  // closed (the windows stay, their calls wait) and no webview is made
+  // after. `ended` is called once, from the message loop, when the browser
+  // process has exited, or at once when the environment cannot tell (none,
+  // or one without BrowserProcessExited). No call if this goes first.
+  void end_browser(std::function<void()> ended);
+
   // The environment in use (none while it is being made again).
   ICoreWebView2Environment* environment() const { return environment_.Get(); }
 
@@ -100,6 +109,8 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   PageAdmission admitted_;
   WindowStateFile* states_ = nullptr;
   bool remaking_ = false;
+  bool ending_ = false;  // the browser is ended: nothing is made again
+  EventRegistration browser_exit_;
   std::map<std::string, std::unique_ptr<ShellWindow>> windows_;  // on the windows' thread only
   std::unique_ptr<ports::ShownToast> reload_notice_;
   // Work posted for later and answers of the environment check it.

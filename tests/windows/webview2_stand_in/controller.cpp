@@ -104,6 +104,7 @@ void Controller::close() {
   webview_->close();
   webview_.Reset();
   view_.reset();
+  environment_->controller_closed();
 }
 
 HRESULT Controller::get_CoreWebView2(ICoreWebView2** webview) {

@@ -25,6 +25,7 @@
 //   permission_requested            Browser.grantPermissions / resetPermissions
 //   process_failed                  Inspector.targetCrashed, Target.detachedFromTarget
 //   full_screen_changed             a fullscreenchange listener over the binding
+//   EngineBrowser::end, its exited  Browser.close, then the browser process's exit
 //
 // Threading: the engine is called on the UI thread and calls PageEvents on
 // the UI thread, also from inside a call it is serving: the webview raises
@@ -186,6 +187,10 @@ class EngineBrowser {
   // A page for a new webview hosted in `parent`, reporting to `events`
   // (which outlives it).
   virtual std::unique_ptr<EnginePage> open_page(HWND parent, PageEvents& events) = 0;
+  // Every page is closed: the browser process ends, and `exited` is called
+  // on the UI thread once it has (maybe before this returns). A page opened
+  // later starts it again.
+  virtual void end(std::function<void()> exited) = 0;
 };
 
 // The engine of an environment.

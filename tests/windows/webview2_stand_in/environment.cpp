@@ -2,6 +2,7 @@
 
 #include "com_strings.h"
 #include "controller.h"
+#include "event_args.h"
 #include "web_resource.h"
 
 namespace ardesia::stand_in {
@@ -14,11 +15,13 @@ HRESULT Environment::CreateCoreWebView2Controller(
   if (handler == nullptr) return E_POINTER;
   if (!IsWindow(parent)) return HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
   if (!queue_->on_its_thread()) return RPC_E_WRONG_THREAD;
+  ++open_controllers_;  // the browser keeps running for it from now
   queue_->post(
       [self = ComPtr<Environment>(this), parent,
        completed = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(handler)] {
         // The window may have gone while the controller was on its way.
         if (!IsWindow(parent)) {
+          self->controller_closed();
           completed->Invoke(HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE), nullptr);
           return;
         }
@@ -26,6 +29,28 @@ HRESULT Environment::CreateCoreWebView2Controller(
         completed->Invoke(S_OK, controller.Get());
       });
   return S_OK;
+}
+
+HRESULT Environment::add_BrowserProcessExited(
+    ICoreWebView2BrowserProcessExitedEventHandler* handler, EventRegistrationToken* token) {
+  if (!queue_->on_its_thread()) return RPC_E_WRONG_THREAD;
+  return browser_exited_.add(handler, token);
+}
+
+HRESULT Environment::remove_BrowserProcessExited(EventRegistrationToken token) {
+  if (!queue_->on_its_thread()) return RPC_E_WRONG_THREAD;
+  return browser_exited_.remove(token);
+}
+
+void Environment::controller_closed() {
+  if (--open_controllers_ > 0) return;
+  browser_->end([self = ComPtr<Environment>(this)] {
+    // As every event: later, never inside the call that closed the last one.
+    self->queue_->post([self] {
+      const auto args = make_com_object<BrowserProcessExitedArgs>();
+      self->browser_exited_.raise(static_cast<ICoreWebView2Environment*>(self.Get()), args.Get());
+    });
+  });
 }
 
 HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {

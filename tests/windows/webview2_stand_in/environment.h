@@ -4,6 +4,7 @@
 
 #include "com_object.h"
 #include "engine.h"
+#include "event_source.h"
 #include "ui_queue.h"
 
 namespace ardesia::stand_in {
@@ -20,6 +21,15 @@ class Environment final : public StandInObject<Unimplemented<ICoreWebView2Enviro
   HRESULT STDMETHODCALLTYPE
   CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                             ICoreWebView2WebResourceResponse** response) override;
+  HRESULT STDMETHODCALLTYPE
+  add_BrowserProcessExited(ICoreWebView2BrowserProcessExitedEventHandler* handler,
+                           EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_BrowserProcessExited(EventRegistrationToken token) override;
+
+  // A controller tells it when it is closed: once the last one, made or on
+  // its way, is, the browser ends and BrowserProcessExited follows from the
+  // queue.
+  void controller_closed();
 
   const std::shared_ptr<UiQueue>& queue() const { return queue_; }
   EngineBrowser& browser() { return *browser_; }
@@ -29,6 +39,8 @@ class Environment final : public StandInObject<Unimplemented<ICoreWebView2Enviro
 
   const std::shared_ptr<UiQueue> queue_;
   const std::unique_ptr<EngineBrowser> browser_;
+  EventSource<ICoreWebView2BrowserProcessExitedEventHandler> browser_exited_;
+  int open_controllers_ = 0;  // made and not closed, or on their way
 };
 
 }  // namespace ardesia::stand_in

@@ -137,4 +137,13 @@ HRESULT ProcessFailedArgs::get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIN
   return give(kind_, kind);
 }
 
+HRESULT BrowserProcessExitedArgs::get_BrowserProcessExitKind(
+    COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* kind) {
+  return give(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND_NORMAL, kind);
+}
+
+HRESULT BrowserProcessExitedArgs::get_BrowserProcessId(UINT32* id) {
+  return give(static_cast<UINT32>(GetCurrentProcessId()), id);
+}
+
 }  // namespace ardesia::stand_in

@@ -131,4 +131,13 @@ class ProcessFailedArgs final
   const COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
 };
 
+// The browser of the stand-in runs in this process, so that is its id.
+class BrowserProcessExitedArgs final
+    : public StandInObject<Unimplemented<ICoreWebView2BrowserProcessExitedEventArgs>> {
+ public:
+  HRESULT STDMETHODCALLTYPE
+  get_BrowserProcessExitKind(COREWEBVIEW2_BROWSER_PROCESS_EXIT_KIND* kind) override;
+  HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override;
+};
+
 }  // namespace ardesia::stand_in

@@ -138,6 +138,8 @@ class ScriptedBrowser final : public EngineBrowser {
  public:
   explicit ScriptedBrowser(BrowserOptions options);
   std::unique_ptr<EnginePage> open_page(HWND parent, PageEvents& events) override;
+  // Nothing runs apart from the pages: it has exited at once.
+  void end(std::function<void()> exited) override { exited(); }
 
  private:
   const int id_;
