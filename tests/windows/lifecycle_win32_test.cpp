@@ -201,7 +201,8 @@ TEST_F(Win32LifecycleTest, ARestartWaitsForTheShellsBrowserToExit) {
     const auto host = windows.native_handle("main").value_or(0);
     const auto open_pages = [&] {
       int open = 0;
-      for (const auto& page : stand_in.snapshot()["pages"]) {
+      const auto snapshot = stand_in.snapshot();
+      for (const auto& page : snapshot["pages"]) {
         open += page["parent_window"] == host && page["open"] == true ? 1 : 0;
       }
       return open;

@@ -450,7 +450,8 @@ TEST_F(ShellOnStandIn, EndingTheBrowserClosesEveryWebviewAndTellsOnceItExited) {
   ASSERT_TRUE(windows_->create(spec_of("menu")));  // its webview is on its way
   const auto pages_of_browser = [this, browser = main["browser"]] {
     json pages = json::array();
-    for (const json& page : stand_in().snapshot()["pages"]) {
+    const json snapshot = stand_in().snapshot();
+    for (const json& page : snapshot["pages"]) {
       if (page["browser"] == browser) pages.push_back(page);
     }
     return pages;
@@ -458,9 +459,10 @@ TEST_F(ShellOnStandIn, EndingTheBrowserClosesEveryWebviewAndTellsOnceItExited) {
 
   int ended = 0;
   json pages_when_ended;
-  const auto held = std::make_shared<int>(0);
+  // Held only by what the shell keeps of `ended`.
+  auto held = std::make_shared<int>(0);
   const std::weak_ptr<int> watched = held;
-  windows_->end_browser([&, held] {
+  windows_->end_browser([&, held = std::move(held)] {
     ++ended;
     pages_when_ended = pages_of_browser();
   });
