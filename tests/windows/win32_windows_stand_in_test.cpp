@@ -12,6 +12,7 @@
 #include "fakes/fake_notifications.h"
 #include "platform/win32/dpi_win32.h"
 #include "platform/win32/embedded_resources_win32.h"
+#include "platform/win32/webview2_handler_win32.h"
 #include "platform/win32/win32_windows.h"
 #include "platform/windows/wide_text.h"
 #include "windows/webview2_stand_in_fixture.h"
@@ -457,17 +458,35 @@ TEST_F(ShellOnStandIn, EndingTheBrowserClosesEveryWebviewAndTellsOnceItExited) {
     return pages;
   };
 
+  // What the browser's exit is heard by before the shell hears it.
+  bool exited = false;
+  Microsoft::WRL::ComPtr<ICoreWebView2Environment5> environment;
+  ASSERT_EQ(windows_->environment()->QueryInterface(IID_PPV_ARGS(&environment)), S_OK);
+  const auto exit_heard = EventRegistration::add(
+      environment.Get(), &ICoreWebView2Environment5::add_BrowserProcessExited,
+      &ICoreWebView2Environment5::remove_BrowserProcessExited,
+      make_handler<ICoreWebView2BrowserProcessExitedEventHandler>(
+          [&](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+            exited = true;
+            return S_OK;
+          }));
+  ASSERT_TRUE(exit_heard.active());
+  environment.Reset();
+
   int ended = 0;
+  bool exited_when_ended = false;
   json pages_when_ended;
   // Held only by what the shell keeps of `ended`.
   auto held = std::make_shared<int>(0);
   const std::weak_ptr<int> watched = held;
   windows_->end_browser([&, held = std::move(held)] {
     ++ended;
+    exited_when_ended = exited;
     pages_when_ended = pages_of_browser();
   });
   EXPECT_EQ(ended, 0) << "told inside the call";
   ASSERT_TRUE(pump_messages_until([&] { return ended == 1; }));
+  EXPECT_TRUE(exited_when_ended) << "told before the browser exited";
   EXPECT_EQ(pages_when_ended.size(), 3u) << "told before the webview on its way came";
   for (const json& page : pages_when_ended) EXPECT_EQ(page["open"], false) << page["id"];
   pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
