@@ -484,13 +484,17 @@ TEST_F(ShellOnStandIn, EndingTheBrowserClosesEveryWebviewAndTellsOnceItExited) {
     exited_when_ended = exited;
     pages_when_ended = pages_of_browser();
   });
+  // A second end while the first waits has no browser left to wait for.
+  int ended_again = 0;
+  windows_->end_browser([&] { ++ended_again; });
   EXPECT_EQ(ended, 0) << "told inside the call";
-  ASSERT_TRUE(pump_messages_until([&] { return ended == 1; }));
+  ASSERT_TRUE(pump_messages_until([&] { return ended == 1 && ended_again == 1; }));
   EXPECT_TRUE(exited_when_ended) << "told before the browser exited";
   EXPECT_EQ(pages_when_ended.size(), 3u) << "told before the webview on its way came";
   for (const json& page : pages_when_ended) EXPECT_EQ(page["open"], false) << page["id"];
   pump_messages_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(ended, 1);
+  EXPECT_EQ(ended_again, 1);
   EXPECT_TRUE(watched.expired()) << "the exit handler is still added";
 
   const auto all_pages = [this] { return stand_in().snapshot()["pages"].size(); };

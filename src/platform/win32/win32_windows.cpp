@@ -151,29 +151,34 @@ void Win32Windows::end_browser(std::function<void()> ended) {
       bool called = false;
     };
     auto waiting = std::make_shared<Waiting>(Waiting{std::move(ended)});
-    auto call_once = [this, alive = std::weak_ptr<bool>(alive_), waiting] {
+    auto tell = [alive = std::weak_ptr<bool>(alive_), waiting] {
       const auto still = alive.lock();
       if (!still || !*still) return;
-      browser_exit_.reset();
       if (!std::exchange(waiting->called, true)) waiting->ended();
     };
     ComPtr<ICoreWebView2Environment5> watched;
     if (environment) environment.As(&watched);
+    EventRegistration exit;
     if (watched) {
       // Watched before the first controller closes, so the exit is not missed.
-      browser_exit_ = EventRegistration::add(
+      exit = EventRegistration::add(
           watched.Get(), &ICoreWebView2Environment5::add_BrowserProcessExited,
           &ICoreWebView2Environment5::remove_BrowserProcessExited,
           make_handler<ICoreWebView2BrowserProcessExitedEventHandler>(
-              [this, call_once](ICoreWebView2Environment*,
-                                ICoreWebView2BrowserProcessExitedEventArgs*) {
+              [this, tell](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
                 // Out of the engine's call: the handler's token goes there.
-                thread_.post(call_once);
+                thread_.post([this, alive = std::weak_ptr<bool>(alive_), tell] {
+                  if (const auto still = alive.lock(); still && *still) browser_exit_.reset();
+                  tell();
+                });
                 return S_OK;
               }));
     }
     for (auto& [label, shell_window] : windows_) shell_window->webview().make(nullptr);
-    if (!browser_exit_.active()) thread_.post(call_once);
+    // Nothing to wait for: no environment (also a second call), or one that
+    // cannot say when its browser exited.
+    if (!exit.active()) return thread_.post(tell);
+    browser_exit_ = std::move(exit);
   });
 }
 
