@@ -22,7 +22,8 @@
 namespace ardesia {
 
 // The desktop as the application sees it: one reference per shell port.
-// main.cpp fills it with the Qt and OS implementations, unit tests with fakes.
+// The wiring (program.cpp, program_win32.cpp) fills it with a shell and the
+// system's adapters, unit tests with fakes.
 struct Ports {
   ports::Clock& clock;
   ports::UiThread& ui;
