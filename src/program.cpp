@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "barra/shortcuts.h"
+#include "base/timeline.h"
 #include "desktop/desktop.h"
 #include "lib/app.h"
 #include "lib/commands.h"
@@ -16,7 +17,6 @@
 #include "lib/fatal_failure.h"
 #include "lib/main_window.h"
 #include "lib/setup.h"
-#include "base/timeline.h"
 #include "notifiche/toast_content.h"
 #include "platform/qt/app_scheme.h"
 #include "platform/qt/downloads_qt.h"
@@ -79,8 +79,8 @@ int ardesia::run_program(int argc, char** argv) {
   ardesia::desktop::Desktop desktop = ardesia::desktop::make_desktop(config, ui);
   ardesia::timeline_mark("desktop ports made");
   const auto app_data = desktop.paths->app_data_dir();
-  ardesia::qt::WindowStateStore window_state(
-      app_data ? *app_data / ardesia::kWindowStateFile : std::filesystem::path());
+  ardesia::qt::WindowStateStore window_state(app_data ? *app_data / ardesia::kWindowStateFile
+                                                      : std::filesystem::path());
   ardesia::timeline_mark("window state read");
   auto* profile = ardesia::qt::make_web_profile(*desktop.paths, &application);
   ardesia::timeline_mark("web profile made");
@@ -97,28 +97,16 @@ int ardesia::run_program(int argc, char** argv) {
       *profile, *desktop.notifications, opener,
       ardesia::notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier));
 
-  ardesia::App app(std::move(config),
-                   ardesia::Ports{.clock = clock,
-                                  .ui = ui,
-                                  .windows = windows,
-                                  .webviews = windows,
-                                  .screens = windows,
-                                  .opener = opener,
-                                  .lifecycle = lifecycle,
-                                  .paths = *desktop.paths,
-                                  .shortcuts = *desktop.shortcuts,
-                                  .http = http,
-                                  .installer = *desktop.installer,
-                                  .package_identity = *desktop.package_identity,
-                                  .store_updates = *desktop.store_updates,
-                                  .tray = tray,
-                                  .taskbar = *desktop.taskbar,
-                                  .desktop = *desktop.desktop_query,
-                                  .notifications = *desktop.notifications,
-                                  .autostart = *desktop.autostart,
-                                  .startup_task = *desktop.startup_task,
-                                  .scheme_registration = *desktop.scheme_registration,
-                                  .media_controls = *desktop.media_controls});
+  ardesia::App app(std::move(config), ardesia::desktop::app_ports({.clock = clock,
+                                                                   .ui = ui,
+                                                                   .windows = windows,
+                                                                   .webviews = windows,
+                                                                   .screens = windows,
+                                                                   .opener = opener,
+                                                                   .lifecycle = lifecycle,
+                                                                   .http = http,
+                                                                   .tray = tray},
+                                                                  desktop));
   windows.set_command_sink([&app](const std::string& label, const std::string& url,
                                   const std::string& command, const std::string& args) {
     return ardesia::answer_page_call(app, {label, url}, command, args);

@@ -122,27 +122,16 @@ int ardesia::run_program(int argc, char** argv) {
   win32::Http http(loop);
   win32::Tray tray(win32::load_program_icon());
 
-  App app(std::move(config), Ports{.clock = clock,
-                                   .ui = loop,
-                                   .windows = windows,
-                                   .webviews = windows,
-                                   .screens = windows,
-                                   .opener = opener,
-                                   .lifecycle = lifecycle,
-                                   .paths = *desktop.paths,
-                                   .shortcuts = *desktop.shortcuts,
-                                   .http = http,
-                                   .installer = *desktop.installer,
-                                   .package_identity = *desktop.package_identity,
-                                   .store_updates = *desktop.store_updates,
-                                   .tray = tray,
-                                   .taskbar = *desktop.taskbar,
-                                   .desktop = *desktop.desktop_query,
-                                   .notifications = *desktop.notifications,
-                                   .autostart = *desktop.autostart,
-                                   .startup_task = *desktop.startup_task,
-                                   .scheme_registration = *desktop.scheme_registration,
-                                   .media_controls = *desktop.media_controls});
+  App app(std::move(config), desktop::app_ports({.clock = clock,
+                                                 .ui = loop,
+                                                 .windows = windows,
+                                                 .webviews = windows,
+                                                 .screens = windows,
+                                                 .opener = opener,
+                                                 .lifecycle = lifecycle,
+                                                 .http = http,
+                                                 .tray = tray},
+                                                desktop));
   windows.set_page_api(
       [&app](const std::string& label, const std::string& url, const std::string& command,
              const std::string& args) {

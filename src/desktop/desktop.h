@@ -5,16 +5,17 @@
 #include <string>
 
 #include "lib/config.h"
+#include "lib/ports.h"
 #include "ports/autostart.h"
 #include "ports/desktop_query.h"
 #include "ports/discord_transport.h"
+#include "ports/hotkeys.h"
 #include "ports/installer.h"
 #include "ports/media_controls.h"
 #include "ports/notifications.h"
 #include "ports/package_identity.h"
 #include "ports/paths.h"
 #include "ports/scheme_registration.h"
-#include "ports/hotkeys.h"
 #include "ports/store_updates.h"
 #include "ports/taskbar.h"
 #include "ports/ui_thread.h"
@@ -23,7 +24,7 @@
 // per system (desktop_linux.cpp, desktop_windows.cpp), which the build picks.
 namespace ardesia::desktop {
 
-// The ports the system provides, owned here; the Qt shell provides the rest.
+// The ports the system provides, owned here; the shell provides the rest.
 struct Desktop {
   std::unique_ptr<ports::Paths> paths;
   std::unique_ptr<ports::GlobalShortcuts> shortcuts;
@@ -39,8 +40,45 @@ struct Desktop {
   std::unique_ptr<ports::MediaControls> media_controls;
 };
 
-// On the UI thread, once the Qt application exists and before any window.
+// On the UI thread, once the shell's event loop exists and before any window.
 Desktop make_desktop(const Config& config, ports::UiThread& ui);
+
+// The ports a shell provides; the application's others are the desktop's.
+struct ShellPorts {
+  ports::Clock& clock;
+  ports::UiThread& ui;
+  ports::Windows& windows;
+  ports::Webviews& webviews;
+  ports::Screens& screens;
+  ports::Opener& opener;
+  ports::Lifecycle& lifecycle;
+  ports::Http& http;
+  ports::Tray& tray;
+};
+
+inline Ports app_ports(const ShellPorts& shell, const Desktop& desktop) {
+  return {.clock = shell.clock,
+          .ui = shell.ui,
+          .windows = shell.windows,
+          .webviews = shell.webviews,
+          .screens = shell.screens,
+          .opener = shell.opener,
+          .lifecycle = shell.lifecycle,
+          .paths = *desktop.paths,
+          .shortcuts = *desktop.shortcuts,
+          .http = shell.http,
+          .installer = *desktop.installer,
+          .package_identity = *desktop.package_identity,
+          .store_updates = *desktop.store_updates,
+          .tray = shell.tray,
+          .taskbar = *desktop.taskbar,
+          .desktop = *desktop.desktop_query,
+          .notifications = *desktop.notifications,
+          .autostart = *desktop.autostart,
+          .startup_task = *desktop.startup_task,
+          .scheme_registration = *desktop.scheme_registration,
+          .media_controls = *desktop.media_controls};
+}
 
 // "--diagnostica": prints which desktop integrations work here, without
 // starting the app (no window, no engine); returns the exit status.
