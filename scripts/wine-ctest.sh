@@ -14,5 +14,6 @@ timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 cd "$build"
 # ARDESIA_TEST_JOBS tests run side by side (default: the core count), each
 # once: a test that fails is a fault to find. Every test takes seconds at
-# most: a minute is a hang.
-ctest --output-on-failure --timeout 60 -j "${ARDESIA_TEST_JOBS:-$(nproc)}" "$@"
+# most, but in a new prefix the first test programs to run have taken from
+# 4 s to over a minute to end (docs/testing.md): three minutes is a hang.
+ctest --output-on-failure --timeout 180 -j "${ARDESIA_TEST_JOBS:-$(nproc)}" "$@"
