@@ -97,7 +97,7 @@ std::optional<LRESULT> ShellWindow::on_message(UINT message, WPARAM wparam, LPAR
       return 0;
     }
     case WM_ERASEBKGND: {
-      // The spec's colour until the webview draws: never a white flash.
+      // The window's own colour until the webview draws: never a white flash.
       if (transparent_) return 1;
       RECT client{};
       GetClientRect(window_.get(), &client);
