@@ -2,7 +2,8 @@
 # Runs one ring N times in a row in a fresh clone of this checkout's commit
 # (what is committed: not the working tree's changes) and prints each failing
 # run with the names of the tests that failed. The clone, with a log of each
-# run in repeat-logs/, stays in a new folder under ${TMPDIR:-/tmp}.
+# run in repeat-logs/, stays in a new folder under ${TMPDIR:-/tmp}. Each windows
+# run starts from a new Wine prefix, as CI does.
 #   bash scripts/test-repeat.sh RING N    (RING as for scripts/test-ring.sh)
 set -euo pipefail
 usage="usage: $0 unit|windows|fuzz|pages|integration|e2e RUNS"
@@ -32,6 +33,8 @@ green=0
 for run in $(seq 1 "$runs"); do
   log="repeat-logs/$ring-$run.log"
   start=$SECONDS
+  # Every run in a new Wine prefix, as on a fresh machine.
+  rm -rf build-win/wineprefix
   if bash scripts/test-ring.sh "$ring" >"$log" 2>&1; then
     green=$((green + 1))
     echo "run $run: green in $((SECONDS - start)) s"
