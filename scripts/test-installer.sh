@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program's installer (build-installer.sh) and runs it under Wine
-# in a prefix of its own: a passive install of the real program folder; then,
+# in a prefix of its own: a silent install of the real program, which without
+# WebView2 Runtime says so in Italian and on the stand-in engine registers its
+# scheme, takes its hot keys, shows its tray icon and hands a later launch
+# over; then,
 # with installers of the same folder whose ardesia.exe is a stand-in that
 # notes its starts and stays as long as asked (tests/installer/), an update
 # while the program runs (the installer waits for it), two whose copy fails
@@ -23,8 +26,16 @@ rm -rf "$real_stage" && cp -r "$out/stage" "$real_stage"
 # version, and one of a later version that waits 2 s instead of a minute for
 # the program to close; built while the first steps run.
 stand_in_stage="$out/stage"
-x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -mwindows -O2 -s \
-  tests/installer/stand_in_program.c -o "$stand_in_stage/ardesia.exe"
+# The test's own small Windows programs: helper NAME [flags] builds
+# tests/installer/NAME.c into $out/NAME.exe.
+helper() {
+  local name="$1"
+  shift
+  x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
+    "tests/installer/$name.c" -o "$out/$name.exe" "$@"
+}
+helper stand_in_program -mwindows
+mv "$out/stand_in_program.exe" "$stand_in_stage/ardesia.exe"
 installer="$out/ardesia-stand-in-x64.exe"
 impatient="$out/ardesia-impatient-x64.exe"
 makensis -WX -V1 -DSTAGE="$stand_in_stage" -DVERSION="$version" -DOUTFILE="$installer" \
@@ -32,21 +43,21 @@ makensis -WX -V1 -DSTAGE="$stand_in_stage" -DVERSION="$version" -DOUTFILE="$inst
 makensis -WX -V1 -DSTAGE="$stand_in_stage" -DVERSION=99.0.0 -DWAIT_SECONDS=2 \
   -DOUTFILE="$impatient" packaging/windows/ardesia.nsi &
 impatient_build=$!
-# A member answering the program's message box (tests/installer/answer_dialog.c).
+# A member answering the program's message box.
+helper answer_dialog
 answer_dialog="$out/answer_dialog.exe"
-x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
-  tests/installer/answer_dialog.c -o "$answer_dialog"
-# Whether another program holds the global hot keys (tests/installer/hotkeys_taken.c).
+# Whether another program holds the global hot keys.
+helper hotkeys_taken
 hotkeys_taken="$out/hotkeys_taken.exe"
-x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
-  tests/installer/hotkeys_taken.c -o "$hotkeys_taken"
+# Whether the running program's icon is in the notification area.
+helper tray_icon_shown -lshell32
+tray_icon_shown="$out/tray_icon_shown.exe"
+# Another program keeping a file open, unshared.
+helper file_holder
+file_holder="$out/file_holder.exe"
 # The windows ring's stand-in WebView2 engine (tests/windows/webview2_stand_in/).
 stand_in_engine="$PWD/build-win/cmake/tests/WebView2Loader.dll"
 [ -f "$stand_in_engine" ] || { echo "$stand_in_engine is missing: run scripts/test-windows.sh" >&2; exit 1; }
-# Another program keeping a file open, unshared (tests/installer/file_holder.c).
-file_holder="$out/file_holder.exe"
-x86_64-w64-mingw32-gcc -std=c11 -Wall -Wextra -Werror -municode -O2 -s \
-  tests/installer/file_holder.c -o "$file_holder"
 
 export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
 # No .desktop files for the Start menu shortcut in this machine's real menu.
@@ -67,6 +78,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+source scripts/wine-desktop.sh
+keep_wine_desktop "$out"
 
 user="$(id -un)"
 home="$WINEPREFIX/drive_c/users/$user"
@@ -185,6 +198,7 @@ key="[HKEY_CURRENT_USER\\$scheme_key\\shell\\open\\command]" awk '
   grep -qiF 'Programs\\Ardesia\\ardesia.exe' ||
   fail "the ardesia scheme does not start the installed program"
 run_installer 0 "$hotkeys_taken"
+run_installer 0 "$tray_icon_shown" 30000
 # A later launch with a link goes to the running program and ends at once.
 run_installer 0 "$win_program\\ardesia.exe" "ardesia://notifiche"
 kill -0 "$running" 2>/dev/null || fail "the running program ended on a later launch"

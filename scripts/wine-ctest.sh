@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs ctest in a cross build folder under one warmed-up Wine: a persistent
 # wine server and a finished wineboot first, or the first test hangs on Wine's
-# background processes holding ctest's pipe. Extra arguments go to ctest.
+# background processes holding ctest's pipe, and a desktop kept up for the
+# whole run (scripts/wine-desktop.sh). Extra arguments go to ctest.
 set -euo pipefail
 build="$1"
 shift
@@ -11,9 +12,10 @@ wineserver -k 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+source "$(dirname "$0")/wine-desktop.sh"
+keep_wine_desktop "$build"
 cd "$build"
 # ARDESIA_TEST_JOBS tests run side by side (default: the core count), each
 # once: a test that fails is a fault to find. Every test takes seconds at
-# most, but in a new prefix the first test programs to run have taken from
-# 4 s to over a minute to end (docs/testing.md): three minutes is a hang.
-ctest --output-on-failure --timeout 180 -j "${ARDESIA_TEST_JOBS:-$(nproc)}" "$@"
+# most: two minutes is a hang.
+ctest --output-on-failure --timeout 120 -j "${ARDESIA_TEST_JOBS:-$(nproc)}" "$@"
