@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Draws the application icon (a record on a slate tile, in the product's amber
-# on near-black) and writes icons/128x128.png, icons/128x128@2x.png and the
-# multi-size icons/icon.ico. Needs ImageMagick's `convert`.
+# on near-black) and writes icons/128x128.png, icons/128x128@2x.png, the
+# multi-size icons/icon.ico and the Store package's logos in icons/msix/ (one
+# file per logo at its own size: the package has no resource index that would
+# pick among scaled copies). Needs ImageMagick's `convert`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +30,8 @@ resize 128 icons/128x128.png
 resize 256 icons/128x128@2x.png
 for size in 16 24 32 48 64 128 256; do resize "$size" "$work/icon-$size.png"; done
 convert "$work"/icon-{16,24,32,48,64,128,256}.png icons/icon.ico
+mkdir -p icons/msix
+for logo in StoreLogo:50 Square44x44Logo:44 Square71x71Logo:71 Square150x150Logo:150 \
+            Square310x310Logo:310; do
+  resize "${logo#*:}" "icons/msix/${logo%%:*}.png"
+done

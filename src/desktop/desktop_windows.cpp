@@ -1,5 +1,7 @@
 #include "desktop/desktop.h"
 
+#include "base/package_names.h"
+
 #include "platform/null/media_controls_null.h"
 #include "platform/windows/app_user_model_id_win.h"
 #include "platform/windows/autostart_win.h"
@@ -15,6 +17,7 @@
 #include "platform/windows/startup_task_win.h"
 #include "platform/windows/store_updates_win.h"
 #include "platform/windows/taskbar_win.h"
+#include "platform/windows/wide_text.h"
 
 namespace ardesia::desktop {
 
@@ -38,7 +41,8 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
       .desktop_query = std::make_unique<platform::WindowsDesktopQuery>(),
       .notifications = std::make_unique<platform::WindowsNotifications>(),
       .autostart = platform::make_run_key_autostart(config.product_name, program),
-      .startup_task = std::make_unique<platform::WindowsStartupTask>(L"AvvioArdesia"),
+      .startup_task = std::make_unique<platform::WindowsStartupTask>(
+          platform::wide_from_utf8(package_names::kStartupTaskId)),
       .scheme_registration =
           platform::make_registry_scheme_registration(config.product_name, program),
       .media_controls = std::make_unique<platform::NullMediaControls>(),

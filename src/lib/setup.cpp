@@ -6,13 +6,14 @@
 #include "barra/jump_list.h"
 #include "barra/shortcuts.h"
 #include "barra/thumb_bar.h"
+#include "base/package_names.h"
+#include "base/timeline.h"
 #include "lib/app.h"
 #include "lib/app_files.h"
 #include "lib/deep_links.h"
 #include "lib/fatal_failure.h"
 #include "lib/last_page.h"
 #include "lib/main_window.h"
-#include "base/timeline.h"
 #include "media/desktop_media_controls.h"
 #include "menu/quick_menu_window.h"
 #include "menu/tray_icon.h"
@@ -21,7 +22,8 @@
 namespace ardesia {
 
 bool hidden_start(const std::vector<std::string>& arguments) {
-  return std::find(arguments.begin(), arguments.end(), "--nascosta") != arguments.end();
+  return std::find(arguments.begin(), arguments.end(), package_names::kHiddenStartArgument) !=
+         arguments.end();
 }
 
 std::string run_setup(App& app, const std::vector<std::string>& arguments) {

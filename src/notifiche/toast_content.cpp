@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/package_names.h"
 #include "notifiche/text.h"
 
 namespace ardesia::notifiche {
@@ -89,7 +90,9 @@ ports::ToastSound toast_sound(std::string_view group, bool sound_allowed) {
 
 std::string toast_app_id(const std::optional<std::string>& package_family,
                          std::string_view identifier) {
-  if (package_family) return *package_family + "!App";
+  if (package_family) {
+    return *package_family + "!" + std::string(package_names::kApplicationId);
+  }
   return std::string(identifier);
 }
 
