@@ -26,20 +26,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The WebView2 SDK from NuGet, by the .NET SDK's own client: the version
-# pinned in third_party/webview2/webview2.csproj, into build-win/nuget.
+# The WebView2 SDK and the Windows SDK's packaging tools (MakeAppx) from
+# NuGet, by the .NET SDK's own client: the versions pinned in
+# third_party/*/*.csproj, into build-win/nuget.
 if ! command -v dotnet >/dev/null 2>&1; then
   echo "setup-windows: the .NET SDK (dotnet) is needed to restore the WebView2 SDK" >&2
   exit 1
 fi
 mkdir -p build-win
 export DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1
-if ! dotnet restore third_party/webview2/webview2.csproj --packages build-win/nuget \
-       -p:MSBuildProjectExtensionsPath="$PWD/build-win/webview2-restore/" >build-win/restore.log 2>&1; then
-  cat build-win/restore.log >&2
-  echo "setup-windows: restoring the WebView2 SDK from NuGet failed (above)" >&2
-  exit 1
-fi
+for project in webview2/webview2 msix/msix-tools; do
+  name="${project#*/}"
+  if ! dotnet restore "third_party/$project.csproj" --packages build-win/nuget \
+         -p:MSBuildProjectExtensionsPath="$PWD/build-win/$name-restore/" >build-win/restore.log 2>&1; then
+    cat build-win/restore.log >&2
+    echo "setup-windows: restoring third_party/$project.csproj from NuGet failed (above)" >&2
+    exit 1
+  fi
+done
 
 [ -f "$STAMP" ] && exit 0
 
