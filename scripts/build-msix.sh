@@ -24,7 +24,7 @@ version="$(sed -n 's/^project(ardesia VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 # The runtime the WebView2 SDK targets, from its own header.
 options_header="$(ls build-win/nuget/microsoft.web.webview2/*/build/native/include/WebView2EnvironmentOptions.h 2>/dev/null | head -n 1)"
 [ -n "$options_header" ] || { echo "no WebView2 SDK in build-win/nuget: run scripts/setup-windows.sh" >&2; exit 1; }
-runtime="$(sed -n 's/^#define CORE_WEBVIEW_TARGET_PRODUCT_VERSION L"\([0-9.]*\)"$/\1/p' "$options_header")"
+runtime="$(sed -n 's/^#define CORE_WEBVIEW_TARGET_PRODUCT_VERSION L"\([0-9.]*\)".*/\1/p' "$options_header")"
 [ -n "$runtime" ] || { echo "no target runtime version in $options_header" >&2; exit 1; }
 
 # The installer's program folder, laid out by the same script.
