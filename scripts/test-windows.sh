@@ -2,8 +2,9 @@
 # The windows ring: cross-builds the Windows program (ardesia.exe), its
 # adapters, the stand-in WebView2 engine and the tests with mingw-w64, then
 # runs them under Wine (inside Xvfb, for the tests that need a desktop), then
-# builds and checks the Store package, then the installer test. Installs what it needs and builds the cross
-# libraries once (build-win/deps). ARDESIA_TEST_JOBS tests run at a time
+# builds and checks the Store package, then runs the installer test. Installs
+# what it needs and builds the cross libraries once (build-win/deps).
+# ARDESIA_TEST_JOBS tests run at a time
 # (default: the core count), and as many compiles unless ARDESIA_BUILD_JOBS
 # says otherwise.
 set -euo pipefail
