@@ -16,8 +16,6 @@ its manifest against its files:
 
 Prints each problem and exits 1; prints nothing and exits 0 for a sound package.
 """
-import base64
-import hashlib
 import re
 import struct
 import sys
@@ -29,15 +27,6 @@ import msix_layout as layout
 APPX = "http://schemas.microsoft.com/appx/manifest/foundation/windows10"
 UAP = "http://schemas.microsoft.com/appx/manifest/uap/windows10"
 SIGNATURE = "AppxSignature.p7x"
-
-
-def local_header_size(raw, info):
-    raw.seek(info.header_offset)
-    header = raw.read(30)
-    if len(header) < 30 or struct.unpack("<I", header[:4])[0] != 0x04034B50:
-        return None
-    name_length, extra_length = struct.unpack("<HH", header[26:30])
-    return 30 + name_length + extra_length
 
 
 def check_order(infos, problems):
@@ -56,7 +45,7 @@ def check_file(package, raw, info, element, problems):
     name = info.filename
     if element.get("Size") != str(info.file_size):
         problems.append(f"{name}: size {element.get('Size')} in the block map, {info.file_size} in the package")
-    lfh = local_header_size(raw, info)
+    lfh = layout.local_header_size(raw, info)
     if element.get("LfhSize") != str(lfh):
         problems.append(f"{name}: local header {element.get('LfhSize')} in the block map, {lfh} in the package")
     blocks = element.findall(f"{{{layout.BLOCK_MAP_NS}}}Block")
@@ -66,7 +55,7 @@ def check_file(package, raw, info, element, problems):
         return
     with package.open(info) as data:
         for number, block in enumerate(blocks):
-            digest = base64.b64encode(hashlib.sha256(data.read(layout.BLOCK_SIZE)).digest()).decode()
+            digest = layout.block_hash(data.read(layout.BLOCK_SIZE))
             if block.get("Hash") != digest:
                 problems.append(f"{name}: block {number} does not match its hash")
     sizes = [block.get("Size") for block in blocks]

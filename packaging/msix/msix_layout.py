@@ -1,7 +1,10 @@
 """What an MSIX package holds besides its payload, shared by the packer and
 the checker: the two generated parts, their content types, the block size
 and the part names this packer accepts."""
+import base64
+import hashlib
 import re
+import struct
 
 BLOCK_MAP = "AppxBlockMap.xml"
 CONTENT_TYPES = "[Content_Types].xml"
@@ -45,3 +48,19 @@ def name_problem(name):
 def extension(name):
     base = name.rsplit("/", 1)[-1]
     return base.rsplit(".", 1)[1].lower() if "." in base else ""
+
+
+def block_hash(block):
+    """A block's hash as the block map writes it: SHA-256, base64."""
+    return base64.b64encode(hashlib.sha256(block).digest()).decode("ascii")
+
+
+def local_header_size(raw, info):
+    """The size of an entry's local header in the archive file raw (30 bytes,
+    its name and its extra field), or None when there is no header there."""
+    raw.seek(info.header_offset)
+    header = raw.read(30)
+    if len(header) < 30 or struct.unpack("<I", header[:4])[0] != 0x04034B50:
+        return None
+    name_length, extra_length = struct.unpack("<HH", header[26:30])
+    return 30 + name_length + extra_length

@@ -7,10 +7,7 @@ Unsigned: the Store signs what it is given.
 
     pack_msix.py FOLDER PACKAGE.msix
 """
-import base64
-import hashlib
 import os
-import struct
 import sys
 import zipfile
 from xml.sax.saxutils import quoteattr
@@ -36,22 +33,10 @@ def refuse(message):
     sys.exit(1)
 
 
-def local_header_size(package, info):
-    """The size of an entry's local header as written: 30 bytes and its
-    name and extra field, read back from the file."""
-    package.seek(info.header_offset)
-    header = package.read(30)
-    signature, name_length, extra_length = (struct.unpack("<I", header[:4])[0],
-                                            *struct.unpack("<HH", header[26:30]))
-    if signature != 0x04034B50:
-        refuse(f"no local header for {info.filename}")
-    return 30 + name_length + extra_length
-
-
 def block_hashes(entry):
     hashes = []
     while block := entry.read(layout.BLOCK_SIZE):
-        hashes.append(base64.b64encode(hashlib.sha256(block).digest()).decode("ascii"))
+        hashes.append(layout.block_hash(block))
     return hashes
 
 
@@ -82,19 +67,14 @@ def content_types_xml(names):
     return "\n".join(lines) + "\n"
 
 
-def pack(folder, output):
-    names = payload_names(folder)
-    if layout.MANIFEST not in names:
-        refuse(f"{folder} has no {layout.MANIFEST}")
-    for name in names:
-        problem = layout.name_problem(name)
-        if problem:
-            refuse(problem)
-    lowered = [name.lower() for name in names]
-    if len(set(lowered)) != len(lowered):
-        refuse(f"{folder} has names that differ only by case")
+def lfh_size(raw, info):
+    size = layout.local_header_size(raw, info)
+    if size is None:
+        refuse(f"no local header for {info.filename}")
+    return size
 
-    partial = output + ".partial"
+
+def write_package(folder, names, partial):
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_STORED) as package:
         for name in names:
             info = zipfile.ZipInfo(name, FIXED_TIME)
@@ -110,7 +90,7 @@ def pack(folder, output):
         for info in package.infolist():
             with package.open(info) as entry:
                 hashes = block_hashes(entry)
-            entries.append((info.filename, info.file_size, local_header_size(written, info), hashes))
+            entries.append((info.filename, info.file_size, lfh_size(written, info), hashes))
     with zipfile.ZipFile(partial, "a") as package:
         for name, text in ((layout.BLOCK_MAP, block_map_xml(entries)),
                            (layout.CONTENT_TYPES, content_types_xml(names))):
@@ -118,6 +98,27 @@ def pack(folder, output):
             info.compress_type = zipfile.ZIP_DEFLATED
             info.external_attr = 0o644 << 16
             package.writestr(info, text.encode("utf-8"))
+
+
+def pack(folder, output):
+    names = payload_names(folder)
+    if layout.MANIFEST not in names:
+        refuse(f"{folder} has no {layout.MANIFEST}")
+    for name in names:
+        problem = layout.name_problem(name)
+        if problem:
+            refuse(problem)
+    lowered = [name.lower() for name in names]
+    if len(set(lowered)) != len(lowered):
+        refuse(f"{folder} has names that differ only by case")
+
+    partial = output + ".partial"
+    try:
+        write_package(folder, names, partial)
+    except BaseException:
+        if os.path.exists(partial):
+            os.remove(partial)
+        raise
     os.replace(partial, output)
 
 
