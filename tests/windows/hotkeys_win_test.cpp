@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -95,20 +94,43 @@ TEST_F(WindowsHotkeysTest, OtherModifiersOnTheSameKeyAreNotTheShortcut) {
   EXPECT_EQ(heard_, (std::vector<Heard>{{kCtrlAltM, KeyState::Pressed, this_thread_}}));
 }
 
+// Another registrar, with its own window on its own thread, holding a
+// combination until it is let go. Let go with a plain event: a stop callback
+// ending while the worker destroys it has left the worker asleep for good
+// with this toolchain's standard library.
+class OtherRegistrar {
+ public:
+  enum class State { Starting, Holds, Refused };
+
+  explicit OtherRegistrar(const Shortcut& shortcut)
+      : thread_([this, shortcut] {
+          auto holder = make_global_shortcuts();
+          state_ = holder->register_shortcut(shortcut) ? State::Holds : State::Refused;
+          WaitForSingleObject(let_go_.get(), INFINITE);
+        }) {}
+  ~OtherRegistrar() { let_go(); }
+  OtherRegistrar(const OtherRegistrar&) = delete;
+  OtherRegistrar& operator=(const OtherRegistrar&) = delete;
+
+  State settled() {
+    pump_messages_until([&] { return state_ != State::Starting; });
+    return state_;
+  }
+  void let_go() {
+    if (!thread_.joinable()) return;
+    SetEvent(let_go_.get());
+    thread_.join();
+  }
+
+ private:
+  std::atomic<State> state_{State::Starting};
+  const UniqueHandle let_go_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::thread thread_;  // last: it uses the members above
+};
+
 TEST_F(WindowsHotkeysTest, CombinationHeldElsewhereIsRefusedAndTheOtherStillWorks) {
-  // Another registrar (its own window on its own thread) holds Ctrl+Alt+M
-  // until it is asked to stop.
-  enum class Other { Starting, Holds, Refused };
-  std::atomic<Other> other_state{Other::Starting};
-  const UniqueHandle let_go(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  std::jthread other([&](std::stop_token stop) {
-    auto holder = make_global_shortcuts();
-    other_state = holder->register_shortcut(kCtrlAltM) ? Other::Holds : Other::Refused;
-    const std::stop_callback wake(stop, [&] { SetEvent(let_go.get()); });
-    WaitForSingleObject(let_go.get(), INFINITE);
-  });
-  ASSERT_TRUE(pump_messages_until([&] { return other_state != Other::Starting; }));
-  ASSERT_EQ(other_state, Other::Holds);
+  OtherRegistrar other(kCtrlAltM);
+  ASSERT_EQ(other.settled(), OtherRegistrar::State::Holds);
 
   EXPECT_FALSE(shortcuts_->register_shortcut(kCtrlAltM));
   EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltV));
@@ -117,8 +139,7 @@ TEST_F(WindowsHotkeysTest, CombinationHeldElsewhereIsRefusedAndTheOtherStillWork
   EXPECT_EQ(heard_.front().shortcut, kCtrlAltV);
 
   // Once the other registrar is gone, the combination is free again.
-  other.request_stop();
-  other.join();
+  other.let_go();
   EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltM));
 }
 

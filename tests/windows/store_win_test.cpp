@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -73,9 +74,13 @@ class HeldQuestion {
     return [this](std::stop_token stop) -> std::optional<std::size_t> {
       ++asked_;
       std::unique_lock lock(mutex_);
-      // Woken by the stop under the same lock: a stop between the check and
-      // the sleep is not lost.
-      released_.wait(lock, stop, [&] { return answer_.has_value(); });
+      // The stop is polled, as the Store wait polls it: a stop callback (which
+      // a wait on a stop token registers) ending while the worker destroys it
+      // has left the worker asleep for good with this toolchain's library.
+      while (!released_.wait_for(lock, std::chrono::milliseconds(20),
+                                 [&] { return answer_.has_value(); })) {
+        if (stop.stop_requested()) return std::nullopt;
+      }
       if (stop.stop_requested()) return std::nullopt;
       return *std::exchange(answer_, std::nullopt);
     };
@@ -92,7 +97,7 @@ class HeldQuestion {
  private:
   std::atomic<int> asked_{0};
   std::mutex mutex_;
-  std::condition_variable_any released_;
+  std::condition_variable released_;
   std::optional<std::size_t> answer_;
 };
 
