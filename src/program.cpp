@@ -92,7 +92,7 @@ int ardesia::run_program(int argc, char** argv) {
                                  &window_state);
   ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, *desktop.paths);
   ardesia::qt::QtHttp http;
-  ardesia::qt::QtTray tray(QApplication::windowIcon());
+  ardesia::qt::QtTray tray(QApplication::windowIcon(), desktop.tray_host_present);
   ardesia::qt::QtDownloads downloads(
       *profile, *desktop.notifications, opener,
       ardesia::notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier));

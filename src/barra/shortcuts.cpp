@@ -13,10 +13,9 @@ namespace ardesia::barra {
 namespace {
 
 void toggle_main_window(App& app) {
-  auto& windows = app.ports.windows;
-  // Visibility decides, not focus: a window behind others is still hidden.
-  if (windows.exists(labels::kMain) && windows.is_visible(labels::kMain) == true) {
-    hide_main(app);
+  // Visibility decides, not focus: a window behind others is still put away.
+  if (main_in_view(app)) {
+    put_main_away(app);
   } else {
     bring_main_forward(app);
   }
@@ -24,12 +23,17 @@ void toggle_main_window(App& app) {
 
 struct ShortcutRow {
   std::string_view text;
+  // How the desktop's shortcut settings list it (the portal); never changes.
+  std::string_view id;
+  std::string_view description;
   void (*action)(App&);
 };
 
 constexpr std::array<ShortcutRow, 2> kShortcuts{{
-    {"ctrl+alt+KeyM", &media::media_toggle},
-    {"ctrl+alt+KeyV", &toggle_main_window},
+    {"ctrl+alt+KeyM", "musica", "Riproduci o metti in pausa la musica di Ardesia",
+     &media::media_toggle},
+    {"ctrl+alt+KeyV", "finestra", "Mostra o nascondi la finestra di Ardesia",
+     &toggle_main_window},
 }};
 
 }  // namespace
@@ -49,7 +53,8 @@ void install_shortcut_handler(App& app) {
 void register_global_shortcuts(App& app) {
   for (const auto& row : kShortcuts) {
     if (const auto shortcut = parse_shortcut(row.text)) {
-      app.ports.shortcuts.register_shortcut(*shortcut);
+      app.ports.shortcuts.register_shortcut(
+          *shortcut, {std::string(row.id), std::string(row.description)});
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ struct Desktop {
   std::unique_ptr<ports::StartupTask> startup_task;
   std::unique_ptr<ports::SchemeRegistration> scheme_registration;
   std::unique_ptr<ports::MediaControls> media_controls;
+  // Whether a tray shows the shell's icons now; none: the shell knows.
+  std::function<bool()> tray_host_present;
 };
 
 // On the UI thread, once the shell's event loop exists and before any window.

@@ -1,18 +1,21 @@
 #include "desktop/desktop.h"
 
+#include <QGuiApplication>
+
 #include "barra/jump_list.h"
 #include "platform/linux/autostart_linux.h"
 #include "platform/linux/desktop_query_x11.h"
 #include "platform/linux/discord_transport_unix.h"
 #include "platform/linux/fatal_signals_linux.h"
 #include "platform/linux/full_screen_x11.h"
-#include "platform/linux/hotkeys_x11.h"
+#include "platform/linux/hotkeys_linux.h"
 #include "platform/linux/installer_linux.h"
 #include "platform/linux/launcher_badge_linux.h"
 #include "platform/linux/mpris_linux.h"
 #include "platform/linux/notifications_linux.h"
 #include "platform/linux/runtime_dir_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
+#include "platform/linux/tray_host_linux.h"
 #include "platform/null/package_identity_null.h"
 #include "platform/null/startup_task_null.h"
 #include "platform/null/store_updates_null.h"
@@ -27,6 +30,8 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
   // What the autostart entry and the link handler start: the AppImage when run from one.
   const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
   auto full_screen = std::make_shared<platform::X11FullScreenCheck>();
+  auto tray_hosts = std::make_shared<platform::TrayHosts>(
+      QDBusConnection::sessionBus(), QGuiApplication::platformName() == QStringLiteral("xcb"));
   return {
       .paths = std::move(paths),
       .shortcuts = platform::make_global_shortcuts(),
@@ -44,6 +49,7 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
           platform::make_xdg_scheme_registration(config.identifier, config.product_name, program,
                                                  platform::desktop_actions(barra::jump_tasks(program))),
       .media_controls = std::make_unique<platform::MprisPlayer>(),
+      .tray_host_present = [tray_hosts] { return tray_hosts->present(); },
   };
 }
 

@@ -42,8 +42,8 @@ std::vector<platform::ShortcutFacts> shortcut_facts() {
   for (const auto text : barra::global_shortcut_texts()) {
     const auto shortcut = barra::parse_shortcut(text);
     if (!shortcut) continue;
-    const auto grabs = platform::make_global_shortcuts();
-    facts.push_back({readable_keys(*shortcut), grabs->register_shortcut(*shortcut)});
+    const auto grabs = platform::make_x11_hotkeys();
+    facts.push_back({readable_keys(*shortcut), grabs->register_shortcut(*shortcut, {})});
   }
   return facts;
 }

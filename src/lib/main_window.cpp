@@ -65,6 +65,7 @@ void bring_main_forward(App& app) {
   auto& windows = app.ports.windows;
   if (windows.exists(labels::kMain)) {
     windows.unminimize(labels::kMain);
+    app.main_window.minimised = false;
     windows.show(labels::kMain);
     keep_main_on_screen(app);
     windows.focus(labels::kMain);
@@ -75,6 +76,22 @@ void bring_main_forward(App& app) {
 void hide_main(App& app) {
   app.ports.windows.hide(labels::kMain);
   set_rest_mode(app, true);
+}
+
+void put_main_away(App& app) {
+  if (app.ports.tray.host_present()) {
+    hide_main(app);
+    return;
+  }
+  app.ports.windows.minimize(labels::kMain);
+  app.main_window.minimised = true;
+  set_rest_mode(app, true);
+}
+
+bool main_in_view(App& app) {
+  auto& windows = app.ports.windows;
+  return windows.exists(labels::kMain) && windows.is_visible(labels::kMain) == true &&
+         !app.main_window.minimised;
 }
 
 void navigate_main(App& app, std::string path) {
@@ -93,6 +110,15 @@ void navigate_main(App& app, std::string path) {
 namespace {
 
 void show_close_notice(App& app) {
+  if (!app.ports.tray.host_present()) {
+    if (app.main_window.no_tray_notice_shown.exchange(true)) return;
+    notifiche::notification_path(
+        app, {"Ardesia è ancora aperta",
+              "Questo desktop non ha l'area di notifica, così la finestra resta ridotta a icona: "
+              "ricevi le notifiche anche così. Per riaprirla, avvia di nuovo Ardesia.",
+              "/", "sistema", ""});
+    return;
+  }
   if (app.main_window.close_notice_shown.exchange(true)) return;
   notifiche::notification_path(
       app, {"Ardesia è ancora aperta",
@@ -111,10 +137,12 @@ bool on_window_event(App& app, const ports::WindowEvent& event) {
   if (event.label != labels::kMain) return false;
   switch (event.kind) {
     case ports::WindowEventKind::CloseRequested:
-      hide_main(app);
+      put_main_away(app);
       show_close_notice(app);
       return true;
     case ports::WindowEventKind::FocusGained:
+      // The member brought it back through the desktop (a dock, a task list).
+      app.main_window.minimised = false;
       set_rest_mode(app, false);
       return false;
     case ports::WindowEventKind::FocusLost:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace ardesia::ports {
 
@@ -24,6 +26,32 @@ struct Shortcut {
 
 enum class KeyState { Pressed, Released };
 
+// How the desktop lists a shortcut where the member can change it (the
+// desktop portal's settings); key grabs do not use it.
+struct ShortcutName {
+  std::string id;           // the same in every run
+  std::string description;  // for the member, in Italian
+};
+
+// Which way the shortcuts reach the desktop, and where that stands.
+enum class ShortcutRoute { KeyGrabs, Portal, None };
+enum class ShortcutOutcome {
+  Waiting,        // asked, no answer yet
+  Bound,          // held; key grabs: each registration says whether it held
+  Denied,         // the member or the desktop refused them
+  PortalMissing,  // no global-shortcut portal on this desktop
+  SessionClosed,  // the desktop ended the session: no more presses
+  Failed,         // any other error the desktop gave
+};
+struct ShortcutStatus {
+  ShortcutRoute route = ShortcutRoute::None;
+  ShortcutOutcome outcome = ShortcutOutcome::Waiting;
+  // Shortcut id -> the trigger the desktop reports ("Ctrl+Alt+M"), where
+  // the desktop says it; the member may have changed it there.
+  std::map<std::string, std::string> triggers;
+  bool operator==(const ShortcutStatus&) const = default;
+};
+
 // System-wide keyboard shortcuts that work while any application has focus.
 class GlobalShortcuts {
  public:
@@ -34,8 +62,10 @@ class GlobalShortcuts {
   // every registered shortcut as it is pressed and released.
   virtual void set_handler(Handler handler) = 0;
   // Holds the exact combination until the process ends; false when the
-  // desktop refuses it (another program holds it, no X server).
-  virtual bool register_shortcut(const Shortcut& shortcut) = 0;
+  // desktop refuses it (another program holds it, no X server). Through
+  // the portal the answer comes later: true means asked, status() tells.
+  virtual bool register_shortcut(const Shortcut& shortcut, const ShortcutName& name) = 0;
+  virtual ShortcutStatus status() const = 0;
 };
 
 }  // namespace ardesia::ports

@@ -35,6 +35,10 @@ class Tray {
   virtual bool set_tooltip(const std::string& id, const std::string& text) = 0;
   // Shows `image`, or the application's icon again when it is empty.
   virtual bool set_image(const std::string& id, const std::optional<Image>& image) = 0;
+  // Whether something shows the icons now (a notification area, a
+  // StatusNotifier host, an XEmbed tray). Without it an icon is no way back
+  // to a hidden window. Hosts come and go: asked when it matters.
+  virtual bool host_present() const = 0;
 };
 
 }  // namespace ardesia::ports

@@ -59,6 +59,8 @@ class Windows {
   virtual bool hide(const std::string& label) = 0;
   virtual bool focus(const std::string& label) = 0;
   virtual bool unminimize(const std::string& label) = 0;
+  // Iconic, still on the taskbar or dock, where the desktop has one.
+  virtual bool minimize(const std::string& label) = 0;
   // Raises the window above others and makes it the foreground window.
   virtual bool bring_to_foreground(const std::string& label) = 0;
   virtual std::optional<bool> is_visible(const std::string& label) const = 0;

@@ -79,8 +79,9 @@ class MainWindow(unittest.TestCase):
 
             # Close hides the window into the tray; the process keeps running.
             window = s.wait_until(x11_windows.main_window, "main window")
-            x11_windows.request_close(window)
-            s.wait_until(lambda: not x11_windows.is_viewable(window), "window hidden")
+            with x11_windows.XEmbedTray(s.env()):
+                x11_windows.request_close(window)
+                s.wait_until(lambda: not x11_windows.is_viewable(window), "window hidden")
             s.wait_until(lambda: page.eval("!!document.getElementById('ar-app-rest')"),
                          "rest mode on")
             self.assertTrue(app.running())

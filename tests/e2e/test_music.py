@@ -76,10 +76,11 @@ class Music(unittest.TestCase):
             # Ctrl+Alt+V hides the visible main window, then brings it back.
             main = s.wait_until(x11_windows.main_window, "main window")
             s.wait_until(lambda: x11_windows.is_viewable(main), "main window shown")
-            press("ctrl+alt+v")
-            s.wait_until(lambda: not x11_windows.is_viewable(main), "main window hidden")
-            press("ctrl+alt+v")
-            s.wait_until(lambda: x11_windows.is_viewable(main), "main window shown again")
+            with x11_windows.XEmbedTray(s.env()):
+                press("ctrl+alt+v")
+                s.wait_until(lambda: not x11_windows.is_viewable(main), "main window hidden")
+                press("ctrl+alt+v")
+                s.wait_until(lambda: x11_windows.is_viewable(main), "main window shown again")
             # The mini player does not follow the main window.
             self.assertTrue(x11_windows.is_viewable(windows[0]))
 

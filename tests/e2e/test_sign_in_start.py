@@ -43,8 +43,9 @@ class SignInStart(unittest.TestCase):
             s.wait_until(lambda: x11_windows.is_viewable(window), "shown on first run")
 
             # Hidden, then "Esci" from the quick menu: an orderly exit.
-            x11_windows.request_close(window)
-            s.wait_until(lambda: not x11_windows.is_viewable(window), "window hidden")
+            with x11_windows.XEmbedTray(s.env()):
+                x11_windows.request_close(window)
+                s.wait_until(lambda: not x11_windows.is_viewable(window), "window hidden")
             menu = s.page(app, lambda url: url.endswith("/menu.html"))
             menu.invoke("menu_azione", "{id: 'esci'}", await_result=False)
             s.wait_until(lambda: not app.running(), "orderly exit")

@@ -1,4 +1,7 @@
 """Small X11 helpers for the end-to-end tests (python3-xlib)."""
+import subprocess
+import time
+
 from Xlib import X, display, protocol
 
 
@@ -81,3 +84,39 @@ def request_close(window_id):
     d.sync()
     d.close()
 
+
+
+def tray_owned():
+    """Whether an XEmbed tray holds the screen's tray selection."""
+    d = display.Display()
+    try:
+        selection = d.intern_atom(f"_NET_SYSTEM_TRAY_S{d.get_default_screen()}")
+        return d.get_selection_owner(selection) != X.NONE
+    finally:
+        d.close()
+
+
+class XEmbedTray:
+    """trayer as the tray host while the block runs: a closed window goes
+    there (hidden) instead of being minimised, as on a desktop without one."""
+
+    def __init__(self, env, timeout=30.0):
+        self.env = env
+        self.timeout = timeout
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+             "--height", "32", "--SetDockType", "true", "--expand", "false"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + self.timeout
+        while not tray_owned():
+            if time.monotonic() > deadline:
+                self.__exit__()
+                raise AssertionError("trayer did not take the tray selection")
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)

@@ -24,6 +24,8 @@ bool FakeTray::set_image(const std::string& id, const std::optional<ports::Image
   return true;
 }
 
+bool FakeTray::host_present() const { return host; }
+
 void FakeTray::send(const std::string& id, const ports::TrayEvent& event) {
   const auto it = icons_.find(id);
   if (it != icons_.end() && it->second.handler) it->second.handler(event);

@@ -22,6 +22,7 @@ class FakeTray final : public ports::Tray {
               ports::TrayHandler handler) override;
   bool set_tooltip(const std::string& id, const std::string& text) override;
   bool set_image(const std::string& id, const std::optional<ports::Image>& image) override;
+  bool host_present() const override;
 
   // Delivers an event to the icon's handler, as the desktop would.
   void send(const std::string& id, const ports::TrayEvent& event);
@@ -31,6 +32,8 @@ class FakeTray final : public ports::Tray {
   std::vector<std::optional<ports::Image>> image_changes;
   // Simulates a build without the application's icon.
   bool fail_create = false;
+  // What host_present() answers: a desktop with or without a tray.
+  bool host = true;
 
  private:
   std::map<std::string, Icon> icons_;

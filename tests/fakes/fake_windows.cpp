@@ -57,6 +57,13 @@ bool FakeWindows::unminimize(const std::string& label) {
   return act("unminimize", label);
 }
 
+bool FakeWindows::minimize(const std::string& label) {
+  std::lock_guard lock(mutex_);
+  if (!act("minimize", label)) return false;
+  windows_[label].focused = false;
+  return true;
+}
+
 bool FakeWindows::bring_to_foreground(const std::string& label) {
   std::lock_guard lock(mutex_);
   return act("foreground", label);

@@ -29,6 +29,8 @@ class FakeWindows final : public ports::Windows {
   bool hide(const std::string& label) override;
   bool focus(const std::string& label) override;
   bool unminimize(const std::string& label) override;
+  // Logged; the window stays visible, as an iconic window is.
+  bool minimize(const std::string& label) override;
   bool bring_to_foreground(const std::string& label) override;
   std::optional<bool> is_visible(const std::string& label) const override;
   std::optional<bool> is_focused(const std::string& label) const override;

@@ -69,8 +69,8 @@ class WindowsHotkeysTest : public ::testing::Test {
 };
 
 TEST_F(WindowsHotkeysTest, EachPressReachesTheHandlerOnceOnTheRegisteringThread) {
-  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltM));
-  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltV));
+  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltM, {}));
+  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltV, {}));
 
   press({VK_CONTROL, VK_MENU}, PhysicalKey::KeyV);
   ASSERT_TRUE(heard_count(1));
@@ -83,7 +83,7 @@ TEST_F(WindowsHotkeysTest, EachPressReachesTheHandlerOnceOnTheRegisteringThread)
 }
 
 TEST_F(WindowsHotkeysTest, OtherModifiersOnTheSameKeyAreNotTheShortcut) {
-  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltM));
+  ASSERT_TRUE(shortcuts_->register_shortcut(kCtrlAltM, {}));
 
   press({VK_CONTROL, VK_SHIFT}, PhysicalKey::KeyM);
   press({VK_CONTROL, VK_MENU, VK_SHIFT}, PhysicalKey::KeyM);
@@ -105,7 +105,7 @@ class OtherRegistrar {
   explicit OtherRegistrar(const Shortcut& shortcut)
       : thread_([this, shortcut] {
           auto holder = make_global_shortcuts();
-          state_ = holder->register_shortcut(shortcut) ? State::Holds : State::Refused;
+          state_ = holder->register_shortcut(shortcut, {}) ? State::Holds : State::Refused;
           WaitForSingleObject(let_go_.get(), INFINITE);
         }) {}
   ~OtherRegistrar() { let_go(); }
@@ -132,15 +132,15 @@ TEST_F(WindowsHotkeysTest, CombinationHeldElsewhereIsRefusedAndTheOtherStillWork
   OtherRegistrar other(kCtrlAltM);
   ASSERT_EQ(other.settled(), OtherRegistrar::State::Holds);
 
-  EXPECT_FALSE(shortcuts_->register_shortcut(kCtrlAltM));
-  EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltV));
+  EXPECT_FALSE(shortcuts_->register_shortcut(kCtrlAltM, {}));
+  EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltV, {}));
   press({VK_CONTROL, VK_MENU}, PhysicalKey::KeyV);
   ASSERT_TRUE(heard_count(1));
   EXPECT_EQ(heard_.front().shortcut, kCtrlAltV);
 
   // Once the other registrar is gone, the combination is free again.
   other.let_go();
-  EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltM));
+  EXPECT_TRUE(shortcuts_->register_shortcut(kCtrlAltM, {}));
 }
 
 TEST(HotkeyKeys, PhysicalKeysMapThroughTheirScanCodes) {

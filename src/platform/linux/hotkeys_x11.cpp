@@ -104,7 +104,11 @@ std::vector<unsigned> X11Hotkeys::lock_combinations() const {
   return combinations;
 }
 
-bool X11Hotkeys::register_shortcut(const ports::Shortcut& shortcut) {
+ports::ShortcutStatus X11Hotkeys::status() const {
+  return {ports::ShortcutRoute::KeyGrabs, ports::ShortcutOutcome::Bound, {}};
+}
+
+bool X11Hotkeys::register_shortcut(const ports::Shortcut& shortcut, const ports::ShortcutName&) {
   Display* display = display_.get();
   const unsigned keycode = keycode_of(shortcut.key);
   const unsigned modifiers = mask_of(shortcut.modifiers);
@@ -164,7 +168,7 @@ void X11Hotkeys::on_key(bool pressed, unsigned keycode, unsigned state) {
   if (handler_) handler_(grab->shortcut, ports::KeyState::Pressed);
 }
 
-std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts() {
+std::unique_ptr<ports::GlobalShortcuts> make_x11_hotkeys() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return std::make_unique<NullHotkeys>();
   return std::make_unique<X11Hotkeys>(display);

@@ -24,7 +24,8 @@ class X11Hotkeys final : public ports::GlobalShortcuts {
   X11Hotkeys& operator=(const X11Hotkeys&) = delete;
 
   void set_handler(Handler handler) override;
-  bool register_shortcut(const ports::Shortcut& shortcut) override;
+  bool register_shortcut(const ports::Shortcut& shortcut, const ports::ShortcutName& name) override;
+  ports::ShortcutStatus status() const override;
 
  private:
   struct Grab {
@@ -50,8 +51,8 @@ class X11Hotkeys final : public ports::GlobalShortcuts {
   Handler handler_;
 };
 
-// X11Hotkeys on the X server named by $DISPLAY; without one (a Wayland
-// session with no X server) shortcuts that never register.
-std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts();
+// X11Hotkeys on the X server named by $DISPLAY; without one, shortcuts that
+// never register.
+std::unique_ptr<ports::GlobalShortcuts> make_x11_hotkeys();
 
 }  // namespace ardesia::platform

@@ -4,6 +4,12 @@ namespace ardesia::platform {
 
 void NullHotkeys::set_handler(Handler) {}
 
-bool NullHotkeys::register_shortcut(const ports::Shortcut&) { return false; }
+bool NullHotkeys::register_shortcut(const ports::Shortcut&, const ports::ShortcutName&) {
+  return false;
+}
+
+ports::ShortcutStatus NullHotkeys::status() const {
+  return {ports::ShortcutRoute::None, ports::ShortcutOutcome::Failed, {}};
+}
 
 }  // namespace ardesia::platform

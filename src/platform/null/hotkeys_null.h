@@ -9,7 +9,8 @@ namespace ardesia::platform {
 class NullHotkeys final : public ports::GlobalShortcuts {
  public:
   void set_handler(Handler handler) override;
-  bool register_shortcut(const ports::Shortcut& shortcut) override;
+  bool register_shortcut(const ports::Shortcut& shortcut, const ports::ShortcutName& name) override;
+  ports::ShortcutStatus status() const override;
 };
 
 }  // namespace ardesia::platform

@@ -110,6 +110,7 @@ bool QtWindows::destroy(const std::string& label) {
     if (it == windows_.end()) return false;
     QPointer<WebWindow> doomed = it->second;
     windows_.erase(it);
+    minimised_on_wayland_.erase(label);
     if (doomed) {
       doomed->hide();
       doomed->deleteLater();
@@ -135,8 +136,25 @@ bool QtWindows::focus(const std::string& label) {
 }
 
 bool QtWindows::unminimize(const std::string& label) {
-  return with_window(label, [](WebWindow& w) {
+  return with_window(label, [&](WebWindow& w) {
+    if (minimised_on_wayland_.erase(label) != 0 && !w.isActiveWindow()) {
+      // A Wayland client cannot undo a minimise: the window is mapped anew,
+      // which the compositor shows. Active, the member already brought it back.
+      w.hide();
+      w.show();
+      return;
+    }
     if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+  });
+}
+
+bool QtWindows::minimize(const std::string& label) {
+  return with_window(label, [&](WebWindow& w) {
+    w.showMinimized();
+    // Qt forgets the state at once there (the compositor never confirms it).
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+      minimised_on_wayland_.insert(label);
+    }
   });
 }
 

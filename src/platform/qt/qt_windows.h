@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "platform/qt/page_api.h"
 #include "platform/qt/web_window.h"
@@ -38,6 +39,7 @@ class QtWindows final : public QObject,
   bool hide(const std::string& label) override;
   bool focus(const std::string& label) override;
   bool unminimize(const std::string& label) override;
+  bool minimize(const std::string& label) override;
   bool bring_to_foreground(const std::string& label) override;
   std::optional<bool> is_visible(const std::string& label) const override;
   std::optional<bool> is_focused(const std::string& label) const override;
@@ -77,6 +79,8 @@ class QtWindows final : public QObject,
   CommandSink commands_;
   WebWindow::EventSink events_;
   std::map<std::string, QPointer<WebWindow>> windows_;  // touched on the UI thread only
+  // Minimised on Wayland, which tells a client nothing of it (UI thread only).
+  std::set<std::string> minimised_on_wayland_;
 };
 
 }  // namespace ardesia::qt

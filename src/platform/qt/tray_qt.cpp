@@ -55,7 +55,8 @@ QIcon icon_from(const ports::Image& image) {
 
 }  // namespace
 
-QtTray::QtTray(QIcon app_icon) : app_icon_(std::move(app_icon)) {}
+QtTray::QtTray(QIcon app_icon, std::function<bool()> host_present)
+    : app_icon_(std::move(app_icon)), host_present_(std::move(host_present)) {}
 
 QtTray::~QtTray() = default;
 
@@ -92,5 +93,7 @@ bool QtTray::set_image(const std::string& id, const std::optional<ports::Image>&
   icon->setIcon(picture);
   return true;
 }
+
+bool QtTray::host_present() const { return !host_present_ || host_present_(); }
 
 }  // namespace ardesia::qt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@ namespace ardesia::qt {
 // cursor's position scaled to physical pixels (docs/tray.md).
 class QtTray final : public ports::Tray {
  public:
-  explicit QtTray(QIcon app_icon);
+  // `host_present` says whether a tray shows the icons (the desktop's
+  // knowledge, not Qt's); none: always.
+  QtTray(QIcon app_icon, std::function<bool()> host_present);
   ~QtTray() override;
   QtTray(const QtTray&) = delete;
   QtTray& operator=(const QtTray&) = delete;
@@ -26,11 +29,13 @@ class QtTray final : public ports::Tray {
               ports::TrayHandler handler) override;
   bool set_tooltip(const std::string& id, const std::string& text) override;
   bool set_image(const std::string& id, const std::optional<ports::Image>& image) override;
+  bool host_present() const override;
 
  private:
   QSystemTrayIcon* find(const std::string& id) const;
 
   QIcon app_icon_;
+  std::function<bool()> host_present_;
   std::map<std::string, std::unique_ptr<QSystemTrayIcon>> icons_;
 };
 

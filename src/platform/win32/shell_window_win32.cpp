@@ -186,6 +186,8 @@ void ShellWindow::unminimize() {
   tell_shown();
 }
 
+void ShellWindow::minimize() { ShowWindow(window_.get(), SW_MINIMIZE); }
+
 bool ShellWindow::visible() const { return IsWindowVisible(window_.get()) != FALSE; }
 
 bool ShellWindow::focused() const { return GetForegroundWindow() == window_.get(); }

@@ -36,6 +36,7 @@ class ShellWindow {
   void hide();
   void focus();
   void unminimize();
+  void minimize();
   bool visible() const;
   bool focused() const;
   bool full_screen() const { return full_screen_.on(); }

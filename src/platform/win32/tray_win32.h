@@ -43,6 +43,8 @@ class Tray final : public ports::Tray {
               ports::TrayHandler handler) override;
   bool set_tooltip(const std::string& id, const std::string& text) override;
   bool set_image(const std::string& id, const std::optional<ports::Image>& image) override;
+  // Windows always has its notification area.
+  bool host_present() const override { return true; }
 
   // The window and the number the shell knows an icon by (for the tests).
   HWND window() const { return window_.get(); }

@@ -239,6 +239,10 @@ bool Win32Windows::unminimize(const std::string& label) {
   return with_window(label, [](ShellWindow& w) { w.unminimize(); });
 }
 
+bool Win32Windows::minimize(const std::string& label) {
+  return with_window(label, [](ShellWindow& w) { w.minimize(); });
+}
+
 bool Win32Windows::bring_to_foreground(const std::string& label) {
   return with_window(label, [](ShellWindow& w) {
     platform::bring_to_foreground(reinterpret_cast<std::int64_t>(w.handle()));

@@ -55,6 +55,7 @@ class Win32Windows final : public ports::Windows, public ports::Webviews, public
   bool hide(const std::string& label) override;
   bool focus(const std::string& label) override;
   bool unminimize(const std::string& label) override;
+  bool minimize(const std::string& label) override;
   bool bring_to_foreground(const std::string& label) override;
   std::optional<bool> is_visible(const std::string& label) const override;
   std::optional<bool> is_focused(const std::string& label) const override;

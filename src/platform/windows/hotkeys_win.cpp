@@ -60,9 +60,13 @@ class WindowsHotkeys final : public ports::GlobalShortcuts {
 
   bool usable() const { return window_.valid(); }
 
+  ports::ShortcutStatus status() const override {
+    return {ports::ShortcutRoute::KeyGrabs, ports::ShortcutOutcome::Bound, {}};
+  }
+
   void set_handler(Handler handler) override { handler_ = std::move(handler); }
 
-  bool register_shortcut(const ports::Shortcut& shortcut) override {
+  bool register_shortcut(const ports::Shortcut& shortcut, const ports::ShortcutName&) override {
     const auto key = virtual_key_of(shortcut.key);
     if (!key) return false;
     // Ids are the window's own; 1-based so that id n is hot_keys_[n - 1].

@@ -175,5 +175,32 @@ TEST_F(ShortcutsTest, CtrlAltVTwiceHidesThenShows) {
   EXPECT_TRUE(shell.windows.window(labels::kMain)->focused);
 }
 
+TEST_F(ShortcutsTest, EachShortcutIsNamedForTheDesktopsSettings) {
+  start();
+  ASSERT_EQ(shell.shortcuts.names.size(), 2u);
+  EXPECT_EQ(shell.shortcuts.names[0].id, "musica");
+  EXPECT_EQ(shell.shortcuts.names[0].description,
+            "Riproduci o metti in pausa la musica di Ardesia");
+  EXPECT_EQ(shell.shortcuts.names[1].id, "finestra");
+  EXPECT_EQ(shell.shortcuts.names[1].description, "Mostra o nascondi la finestra di Ardesia");
+}
+
+// With no tray the window is minimised, never withdrawn, and a desktop may
+// still call it visible: the next press brings it back all the same.
+TEST_F(ShortcutsTest, CtrlAltVWithoutATrayMinimisesThenBringsBack) {
+  shell.tray.host = false;
+  open_main(true);
+  start();
+  shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed);
+  EXPECT_EQ(shell.windows.log(), std::vector<std::string>{"minimize:main"});
+  EXPECT_TRUE(shell.windows.window(labels::kMain)->visible);
+  shell.windows.clear_log();
+  shell.shortcuts.deliver(kCtrlAltV, KeyState::Pressed);
+  EXPECT_EQ(shell.windows.log(),
+            (std::vector<std::string>{"unminimize:main", "show:main", "focus:main"}));
+  EXPECT_EQ(shell.webviews.scripts_in(labels::kMain),
+            (std::vector<std::string>{kRestOn, kRestOff}));
+}
+
 }  // namespace
 }  // namespace ardesia::testing

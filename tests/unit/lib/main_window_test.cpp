@@ -92,6 +92,43 @@ TEST_F(MainWindowFixture, CloseHidesIntoRestAndNoticeFlagFlipsOnce) {
   EXPECT_FALSE(on_window_event(*app, {"lettore", ports::WindowEventKind::CloseRequested}));
 }
 
+// Without a tray host a hidden window could only come back by a new launch:
+// it is minimised instead, and the notice says why, once per run.
+TEST_F(MainWindowFixture, CloseWithoutATrayMinimisesAndExplainsOnce) {
+  shell.tray.host = false;
+  for (int close = 0; close < 2; ++close) {
+    EXPECT_TRUE(on_window_event(*app, {"main", ports::WindowEventKind::CloseRequested}));
+  }
+  // The notice draws attention to the window, as any notice does.
+  EXPECT_THAT(shell.windows.log(), ElementsAre("minimize:main", "attention:main", "minimize:main"));
+  EXPECT_TRUE(*shell.windows.is_visible("main"));
+  EXPECT_FALSE(main_in_view(*app));
+  const auto shown = shell.notifications.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].toast.title, "Ardesia è ancora aperta");
+  EXPECT_NE(shown[0].toast.body.find("ridotta a icona"), std::string::npos);
+  EXPECT_FALSE(app->main_window.close_notice_shown.load());
+
+  // A second launch brings it forward; in view again, a tray that appeared
+  // meanwhile takes the next close and gives its own notice.
+  bring_main_forward(*app);
+  EXPECT_TRUE(main_in_view(*app));
+  shell.tray.host = true;
+  shell.windows.clear_log();
+  on_window_event(*app, {"main", ports::WindowEventKind::CloseRequested});
+  EXPECT_THAT(shell.windows.log(), ElementsAre("hide:main", "attention:main"));
+  ASSERT_EQ(shell.notifications.shown().size(), 2u);
+  EXPECT_NE(shell.notifications.shown()[1].toast.body.find("orologio"), std::string::npos);
+}
+
+TEST_F(MainWindowFixture, FocusBackThroughTheDesktopCountsAsInView) {
+  shell.tray.host = false;
+  on_window_event(*app, {"main", ports::WindowEventKind::CloseRequested});
+  EXPECT_FALSE(main_in_view(*app));
+  on_window_event(*app, {"main", ports::WindowEventKind::FocusGained});
+  EXPECT_TRUE(main_in_view(*app));
+}
+
 TEST_F(MainWindowFixture, FocusLeavesRestMode) {
   on_window_event(*app, {"main", ports::WindowEventKind::FocusGained});
   on_window_event(*app, {"main", ports::WindowEventKind::FocusLost});

@@ -1,0 +1,30 @@
+#include "platform/linux/hotkeys_linux.h"
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "platform/linux/hotkeys_portal_linux.h"
+#include "platform/linux/hotkeys_x11.h"
+
+namespace ardesia::platform {
+
+bool wayland_session(std::string_view qt_platform, std::string_view wayland_display,
+                     std::string_view session_type) {
+  if (qt_platform == "wayland" || qt_platform.starts_with("wayland-")) return true;
+  return !wayland_display.empty() && session_type == "wayland";
+}
+
+std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts() {
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value != nullptr ? value : "");
+  };
+  const std::string platform = QGuiApplication::platformName().toStdString();
+  if (wayland_session(platform, variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE"))) {
+    return std::make_unique<PortalShortcuts>(QDBusConnection::sessionBus());
+  }
+  return make_x11_hotkeys();
+}
+
+}  // namespace ardesia::platform
