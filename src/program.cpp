@@ -66,7 +66,9 @@ int ardesia::run_program(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(config.product_name));
-  QApplication::setDesktopFileName(QString::fromStdString(config.identifier));
+  // Qt drops a trailing ".desktop" as the entry's suffix; the identifier ends in one of its
+  // own, so the suffix is given too (the Wayland app id must name "<identifier>.desktop").
+  QApplication::setDesktopFileName(QString::fromStdString(config.identifier + ".desktop"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/128x128.png")));
   QApplication::setQuitOnLastWindowClosed(false);
   ardesia::timeline_mark("application object made");

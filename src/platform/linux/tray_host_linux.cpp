@@ -40,7 +40,15 @@ TrayHosts::TrayHosts(QDBusConnection bus, bool xembed)
   if (bus_.isConnected()) {
     host_registered_ = host_answer(bus_.call(host_question(), QDBus::Block, kStartBoundMs));
     status_notifier_ = host_registered_;
-    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayHosts::read_host);
+    connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& new_owner) {
+              // Gone, the host is gone with it at once: a close right after must not hide.
+              if (new_owner.isEmpty()) {
+                host_registered_ = false;
+              } else {
+                read_host();
+              }
+            });
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
       bus_.connect(kWatcher, kWatcherPath, kWatcher, QString::fromLatin1(signal), this,
                    SLOT(read_host()));
