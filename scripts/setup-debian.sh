@@ -16,3 +16,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libglib2.0-bin xdg-utils clang-14 libclang-rt-14-dev \
   python3-gi gir1.2-glib-2.0 dpkg-dev \
   >/dev/null
+# The Wayland leg of the integration ring: a headless compositor and Qt's
+# wayland platform.
+$SUDO apt-get install -y -qq --no-install-recommends \
+  weston=10.0.1-1+b1 qt6-wayland=6.4.2-1 \
+  >/dev/null

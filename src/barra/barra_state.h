@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ardesia::barra {
 
@@ -21,6 +23,9 @@ struct BarraState {
   // True while a tray blink sequence runs, so only one runs at a time.
   std::atomic<bool> blinking{false};
   ThumbBarState thumb_bar;
+  // The global shortcuts the desktop refused at registration, as the member
+  // reads them ("Ctrl+Alt+M"). Written once in setup, read on the UI thread.
+  std::vector<std::string> shortcuts_refused;
 };
 
 }  // namespace ardesia::barra

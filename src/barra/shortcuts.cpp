@@ -1,6 +1,7 @@
 #include "barra/shortcuts.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "barra/shortcuts_syntax.h"
@@ -53,10 +54,57 @@ void install_shortcut_handler(App& app) {
 void register_global_shortcuts(App& app) {
   for (const auto& row : kShortcuts) {
     if (const auto shortcut = parse_shortcut(row.text)) {
-      app.ports.shortcuts.register_shortcut(
-          *shortcut, {std::string(row.id), std::string(row.description)});
+      if (!app.ports.shortcuts.register_shortcut(
+              *shortcut, {std::string(row.id), std::string(row.description)})) {
+        app.barra.shortcuts_refused.push_back(readable_shortcut(*shortcut));
+      }
     }
   }
+}
+
+std::string shortcuts_status_text(App& app) {
+  const ports::ShortcutStatus status = app.ports.shortcuts.status();
+  const auto& refused = app.barra.shortcuts_refused;
+  // Each shortcut as the desktop reports its trigger, else as asked.
+  const auto bound = [&] {
+    std::string text;
+    for (const auto& row : kShortcuts) {
+      const auto shortcut = parse_shortcut(row.text);
+      if (!shortcut) continue;
+      const auto trigger = status.triggers.find(std::string(row.id));
+      if (!text.empty()) text += " · ";
+      text += (trigger != status.triggers.end() ? trigger->second : readable_shortcut(*shortcut)) +
+              ": " + std::string(row.id);
+    }
+    return text;
+  };
+  switch (status.route) {
+    case ports::ShortcutRoute::None:
+      return "Scorciatoie globali non disponibili su questo desktop";
+    case ports::ShortcutRoute::KeyGrabs: {
+      if (refused.empty()) return bound();
+      std::string taken;
+      for (const auto& keys : refused) taken += (taken.empty() ? "" : ", ") + keys;
+      return taken + ": già in uso da un altro programma";
+    }
+    case ports::ShortcutRoute::Portal:
+      break;
+  }
+  switch (status.outcome) {
+    case ports::ShortcutOutcome::Waiting:
+      return "Scorciatoie: in attesa della conferma del desktop";
+    case ports::ShortcutOutcome::Bound:
+      return bound();
+    case ports::ShortcutOutcome::Denied:
+      return "Scorciatoie rifiutate dal desktop: si attivano dalle sue impostazioni";
+    case ports::ShortcutOutcome::PortalMissing:
+      return "Scorciatoie globali non disponibili: il desktop non ha il portale GlobalShortcuts";
+    case ports::ShortcutOutcome::SessionClosed:
+      return "Scorciatoie chiuse dal desktop: tornano al prossimo avvio di Ardesia";
+    case ports::ShortcutOutcome::Failed:
+      break;
+  }
+  return "Scorciatoie non registrate: il desktop ha dato un errore";
 }
 
 void on_global_shortcut(App& app, const ports::Shortcut& shortcut, ports::KeyState state) {

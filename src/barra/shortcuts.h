@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,10 @@ void install_shortcut_handler(App& app);
 // Registers Ctrl+Alt+M and Ctrl+Alt+V. A shortcut that does not parse or that
 // the desktop refuses is skipped silently; the other is still attempted.
 void register_global_shortcuts(App& app);
+
+// The line the quick menu shows about the shortcuts: the keys the desktop
+// holds for each, or why there are none (refused, no portal, session closed).
+std::string shortcuts_status_text(App& app);
 
 // Acts on a press of a registered shortcut: Ctrl+Alt+M plays or pauses the
 // site's music, Ctrl+Alt+V hides a visible main window or brings it forward.

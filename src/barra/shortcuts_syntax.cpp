@@ -44,4 +44,13 @@ std::optional<ports::Shortcut> parse_shortcut(std::string_view text) {
   return shortcut;
 }
 
+std::string readable_shortcut(const ports::Shortcut& shortcut) {
+  std::string keys;
+  if (shortcut.modifiers.control) keys += "Ctrl+";
+  if (shortcut.modifiers.alt) keys += "Alt+";
+  if (shortcut.modifiers.shift) keys += "Maiusc+";
+  if (shortcut.modifiers.super) keys += "Super+";
+  return keys + (shortcut.key == ports::PhysicalKey::KeyM ? "M" : "V");
+}
+
 }  // namespace ardesia::barra

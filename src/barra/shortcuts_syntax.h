@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ports/hotkeys.h"
@@ -11,5 +12,8 @@ namespace ardesia::barra {
 // ("ctrl", "alt", "shift", "super"), each at most once, then one physical key
 // code ("KeyM"). Anything else does not parse.
 std::optional<ports::Shortcut> parse_shortcut(std::string_view text);
+
+// The combination as the member reads it: "Ctrl+Alt+M".
+std::string readable_shortcut(const ports::Shortcut& shortcut);
 
 }  // namespace ardesia::barra

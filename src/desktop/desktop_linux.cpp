@@ -16,6 +16,7 @@
 #include "platform/linux/runtime_dir_linux.h"
 #include "platform/linux/scheme_registration_linux.h"
 #include "platform/linux/tray_host_linux.h"
+#include "platform/null/desktop_query_null.h"
 #include "platform/null/package_identity_null.h"
 #include "platform/null/startup_task_null.h"
 #include "platform/null/store_updates_null.h"
@@ -30,8 +31,15 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
   // What the autostart entry and the link handler start: the AppImage when run from one.
   const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
   auto full_screen = std::make_shared<platform::X11FullScreenCheck>();
-  auto tray_hosts = std::make_shared<platform::TrayHosts>(
-      QDBusConnection::sessionBus(), QGuiApplication::platformName() == QStringLiteral("xcb"));
+  const bool x11_windows = QGuiApplication::platformName() == QStringLiteral("xcb");
+  auto tray_hosts = std::make_shared<platform::TrayHosts>(QDBusConnection::sessionBus(), x11_windows);
+  // The pointer and docks of an X server say nothing of Wayland windows.
+  std::unique_ptr<ports::DesktopQuery> desktop_query;
+  if (x11_windows) {
+    desktop_query = std::make_unique<platform::X11DesktopQuery>();
+  } else {
+    desktop_query = std::make_unique<platform::NullDesktopQuery>();
+  }
   return {
       .paths = std::move(paths),
       .shortcuts = platform::make_global_shortcuts(),
@@ -39,7 +47,7 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
       .package_identity = std::make_unique<platform::NullPackageIdentity>(),
       .store_updates = std::make_unique<platform::NullStoreUpdates>(ui),
       .taskbar = std::make_unique<platform::LauncherBadge>(),
-      .desktop_query = std::make_unique<platform::X11DesktopQuery>(),
+      .desktop_query = std::move(desktop_query),
       .notifications = std::make_unique<platform::FreedesktopNotifications>(
           QDBusConnection::sessionBus(),
           [full_screen] { return full_screen->another_program_full_screen(); }),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "barra/shortcuts.h"
@@ -19,22 +20,13 @@
 #include "platform/linux/discord_transport_unix.h"
 #include "platform/linux/hotkeys_x11.h"
 #include "platform/linux/installer_linux.h"
+#include "platform/linux/session_type_linux.h"
 #include "platform/qt/qt_small_ports.h"
 
 namespace ardesia::desktop {
 namespace {
 
 const char* const kSchemeMimeType = "x-scheme-handler/ardesia";
-
-// "ctrl+alt+KeyM" as the member reads it.
-std::string readable_keys(const ports::Shortcut& shortcut) {
-  std::string keys;
-  if (shortcut.modifiers.control) keys += "Ctrl+";
-  if (shortcut.modifiers.alt) keys += "Alt+";
-  if (shortcut.modifiers.shift) keys += "Maiusc+";
-  if (shortcut.modifiers.super) keys += "Super+";
-  return keys + (shortcut.key == ports::PhysicalKey::KeyM ? "M" : "V");
-}
 
 // Each shortcut is grabbed for a moment and let go when the grabs close.
 std::vector<platform::ShortcutFacts> shortcut_facts() {
@@ -43,7 +35,7 @@ std::vector<platform::ShortcutFacts> shortcut_facts() {
     const auto shortcut = barra::parse_shortcut(text);
     if (!shortcut) continue;
     const auto grabs = platform::make_x11_hotkeys();
-    facts.push_back({readable_keys(*shortcut), grabs->register_shortcut(*shortcut, {})});
+    facts.push_back({barra::readable_shortcut(*shortcut), grabs->register_shortcut(*shortcut, {})});
   }
   return facts;
 }
@@ -81,7 +73,18 @@ int run_diagnostics(const Config& config, int argc, char** argv) {
   platform::DiagnosticFacts facts;
   facts.version = config.version;
   platform::read_desktop_services(QDBusConnection::sessionBus(), facts);
-  facts.shortcuts = shortcut_facts();
+  const auto variable = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value != nullptr ? value : "");
+  };
+  facts.wayland = platform::wayland_session(variable("QT_QPA_PLATFORM"),
+                                            variable("WAYLAND_DISPLAY"),
+                                            variable("XDG_SESSION_TYPE"));
+  if (facts.wayland) {
+    facts.shortcut_portal = platform::shortcut_portal_version(QDBusConnection::sessionBus());
+  } else {
+    facts.shortcuts = shortcut_facts();
+  }
   for (const auto& folder : platform::discord_socket_dirs_from_environment()) {
     facts.discord_folders.push_back(folder.string());
   }

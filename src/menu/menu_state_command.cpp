@@ -1,4 +1,5 @@
 #include "aggiornamenti/edition.h"
+#include "barra/shortcuts.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
 #include "lib/sign_in_start.h"
@@ -50,6 +51,7 @@ Json menu_stato(App& app, const CommandArgs&) {
                      {"suona", musica.suona},
                      {"copertina", musica.copertina}};
   stato["versione"] = app.config.version;
+  stato["scorciatoie"] = barra::shortcuts_status_text(app);
   return stato;
 }
 

@@ -86,6 +86,39 @@ TEST(DiagnosticsReport, EachMissingPieceIsToldInItsLine) {
       {"no tray",
        [](DiagnosticFacts& f) { f.status_notifier_watcher = f.status_notifier_host = false; },
        "  ✗ Icona nell'area di notifica: nessuna;", ""},
+      {"tray host named",
+       [](DiagnosticFacts& f) { f.status_notifier_program = "plasmashell"; },
+       "  ✓ Icona nell'area di notifica: StatusNotifier (plasmashell).\n", ""},
+      {"no tray: closing minimises",
+       [](DiagnosticFacts& f) { f.status_notifier_watcher = f.status_notifier_host = false; },
+       "nessuna; chiudendo la finestra Ardesia la riduce a icona; per riaprirla avviala di "
+       "nuovo.\n",
+       ""},
+      {"wayland: an xembed tray holds no wayland window",
+       [](DiagnosticFacts& f) {
+         f.wayland = true;
+         f.status_notifier_watcher = f.status_notifier_host = false;
+         f.xembed_tray = true;
+       },
+       "  ✗ Icona nell'area di notifica: c'è un'area XEmbed, che non accoglie le finestre "
+       "Wayland;",
+       "XEmbed.\n"},
+      {"wayland with the portal",
+       [](DiagnosticFacts& f) {
+         f.wayland = true;
+         f.shortcut_portal = 1;
+       },
+       "  ✓ Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: tramite il portale del desktop "
+       "(GlobalShortcuts, versione 1);",
+       "Scorciatoia Ctrl+Alt+M:"},
+      {"wayland without the portal",
+       [](DiagnosticFacts& f) { f.wayland = true; },
+       "  ✗ Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: sessione Wayland senza il portale "
+       "GlobalShortcuts; qui non funzionano.\n",
+       ""},
+      {"wayland places the windows",
+       [](DiagnosticFacts& f) { f.wayland = true; },
+       "  ? Finestre: su Wayland le colloca il desktop;", ""},
       {"shortcut taken",
        [](DiagnosticFacts& f) { f.shortcuts[1].available = false; },
        "  ✗ Scorciatoia Ctrl+Alt+V: occupata", ""},

@@ -81,7 +81,27 @@ bool xembed_tray() {
   return owned;
 }
 
+// The program behind a bus name, as /proc names it ("plasmashell").
+std::optional<std::string> program_of(QDBusConnection& bus, const QString& name) {
+  const auto pid = bus.interface()->servicePid(name);
+  if (!pid.isValid()) return std::nullopt;
+  std::ifstream comm("/proc/" + std::to_string(pid.value()) + "/comm");
+  std::string program;
+  if (!std::getline(comm, program) || program.empty()) return std::nullopt;
+  return program;
+}
+
 }  // namespace
+
+std::optional<unsigned> shortcut_portal_version(QDBusConnection bus) {
+  if (!bus.isConnected()) return std::nullopt;
+  const auto version = property(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
+                                QStringLiteral("/org/freedesktop/portal/desktop"),
+                                QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+                                QStringLiteral("version"));
+  if (!version || !version->canConvert<uint>()) return std::nullopt;
+  return version->toUInt();
+}
 
 void read_desktop_services(QDBusConnection bus, DiagnosticFacts& facts) {
   facts.xembed_tray = xembed_tray();
@@ -93,6 +113,7 @@ void read_desktop_services(QDBusConnection bus, DiagnosticFacts& facts) {
     const auto host = property(bus, kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
                                QStringLiteral("IsStatusNotifierHostRegistered"));
     facts.status_notifier_host = host && host->toBool();
+    facts.status_notifier_program = program_of(bus, kWatcher);
   }
 }
 

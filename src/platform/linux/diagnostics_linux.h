@@ -12,6 +12,10 @@ namespace ardesia::platform {
 // calls with short bounds: for the report only, never for the running app.
 void read_desktop_services(QDBusConnection bus, DiagnosticFacts& facts);
 
+// The version of the desktop portal's GlobalShortcuts interface; none when
+// the desktop has no such portal.
+std::optional<unsigned> shortcut_portal_version(QDBusConnection bus);
+
 // The first "discord-ipc-N" socket in `folders`, if any.
 std::optional<std::string> find_discord_socket(const std::vector<std::string>& folders);
 

@@ -51,9 +51,19 @@ std::string do_not_disturb_line(const DiagnosticFacts& facts) {
   return std::string(kWorks) + "Non disturbare: spento.";
 }
 
+constexpr const char* kNoTray =
+    "chiudendo la finestra Ardesia la riduce a icona; per riaprirla avviala di nuovo.";
+
 std::string tray_line(const DiagnosticFacts& facts) {
   if (facts.status_notifier_watcher && facts.status_notifier_host) {
-    return std::string(kWorks) + "Icona nell'area di notifica: StatusNotifier.";
+    std::string line = std::string(kWorks) + "Icona nell'area di notifica: StatusNotifier";
+    if (facts.status_notifier_program) line += " (" + *facts.status_notifier_program + ")";
+    return line + ".";
+  }
+  if (facts.xembed_tray && facts.wayland) {
+    return std::string(kMissing) +
+           "Icona nell'area di notifica: c'è un'area XEmbed, che non accoglie le finestre "
+           "Wayland; " + kNoTray;
   }
   if (facts.xembed_tray) {
     return std::string(kWorks) + "Icona nell'area di notifica: area di notifica XEmbed.";
@@ -63,12 +73,23 @@ std::string tray_line(const DiagnosticFacts& facts) {
            "Icona nell'area di notifica: c'è un StatusNotifierWatcher ma nessun pannello "
            "la mostra.";
   }
-  return std::string(kMissing) +
-         "Icona nell'area di notifica: nessuna; chiudendo la finestra Ardesia resta attiva "
-         "senza icona.";
+  return std::string(kMissing) + "Icona nell'area di notifica: nessuna; " + kNoTray;
+}
+
+std::string portal_line(const DiagnosticFacts& facts) {
+  if (!facts.shortcut_portal) {
+    return std::string(kMissing) +
+           "Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: sessione Wayland senza il portale "
+           "GlobalShortcuts; qui non funzionano.";
+  }
+  return std::string(kWorks) +
+         "Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: tramite il portale del desktop (GlobalShortcuts, "
+         "versione " + std::to_string(*facts.shortcut_portal) +
+         "); il desktop può chiedere conferma, e i tasti si cambiano nelle sue impostazioni.";
 }
 
 std::string shortcuts_lines(const DiagnosticFacts& facts) {
+  if (facts.wayland) return portal_line(facts);
   std::string lines;
   for (const auto& shortcut : facts.shortcuts) {
     if (!lines.empty()) lines += "\n";
@@ -79,6 +100,14 @@ std::string shortcuts_lines(const DiagnosticFacts& facts) {
                        "server X.";
   }
   return lines;
+}
+
+std::string windows_line(const DiagnosticFacts& facts) {
+  if (!facts.wayland) return {};
+  return std::string(kUnsure) +
+         "Finestre: su Wayland le colloca il desktop; la posizione salvata, l'angolo del lettore "
+         "e il menu rapido accanto all'icona non si applicano, e non si vede se un altro "
+         "programma è a schermo intero (le notifiche arrivano anche allora).";
 }
 
 std::string discord_line(const DiagnosticFacts& facts) {
@@ -134,7 +163,7 @@ std::string diagnostics_text(const DiagnosticFacts& facts) {
   std::string text = "Ardesia " + facts.version + ": cosa funziona su questo desktop\n\n";
   for (const auto& line :
        {notifications_line(facts), do_not_disturb_line(facts), tray_line(facts),
-        shortcuts_lines(facts), discord_line(facts), autostart_line(facts), scheme_line(facts),
+        shortcuts_lines(facts), windows_line(facts), discord_line(facts), autostart_line(facts), scheme_line(facts),
         update_line(facts), app_data_line(facts)}) {
     if (!line.empty()) text += line + "\n";
   }

@@ -25,8 +25,12 @@ struct DiagnosticFacts {
   std::optional<bool> do_not_disturb;                           // none: the server does not say
   bool status_notifier_watcher = false;
   bool status_notifier_host = false;
+  std::optional<std::string> status_notifier_program;  // the watcher's process, when known
   bool xembed_tray = false;
-  std::vector<ShortcutFacts> shortcuts;
+  // A Wayland session: shortcuts through the portal, no XEmbed, no positions.
+  bool wayland = false;
+  std::optional<unsigned> shortcut_portal;  // the portal's version; none: no such portal
+  std::vector<ShortcutFacts> shortcuts;     // X11 key grabs, outside Wayland
   std::optional<std::string> discord_socket;  // the first socket found
   std::vector<std::string> discord_folders;   // where it was looked for
   std::optional<bool> autostart;              // none: cannot tell

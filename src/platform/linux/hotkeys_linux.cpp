@@ -3,17 +3,13 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/linux/hotkeys_portal_linux.h"
 #include "platform/linux/hotkeys_x11.h"
+#include "platform/linux/session_type_linux.h"
 
 namespace ardesia::platform {
-
-bool wayland_session(std::string_view qt_platform, std::string_view wayland_display,
-                     std::string_view session_type) {
-  if (qt_platform == "wayland" || qt_platform.starts_with("wayland-")) return true;
-  return !wayland_display.empty() && session_type == "wayland";
-}
 
 std::unique_ptr<ports::GlobalShortcuts> make_global_shortcuts() {
   const auto variable = [](const char* name) {

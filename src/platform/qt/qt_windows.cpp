@@ -9,6 +9,8 @@
 #include <QWebEngineProfile>
 #include <cmath>
 
+#include "platform/qt/window_positions.h"
+
 namespace ardesia::qt {
 namespace {
 
@@ -152,7 +154,7 @@ bool QtWindows::minimize(const std::string& label) {
   return with_window(label, [&](WebWindow& w) {
     w.showMinimized();
     // Qt forgets the state at once there (the compositor never confirms it).
-    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+    if (compositor_places_windows()) {
       minimised_on_wayland_.insert(label);
     }
   });
@@ -196,12 +198,13 @@ bool QtWindows::set_fullscreen(const std::string& label, bool on) {
 std::optional<ports::Rect> QtWindows::outer_rect(const std::string& label) const {
   return on_ui<std::optional<ports::Rect>>([&]() -> std::optional<ports::Rect> {
     auto* w = window(label);
-    if (w == nullptr) return std::nullopt;
+    if (w == nullptr || compositor_places_windows()) return std::nullopt;
     return physical(w->frameGeometry(), w->devicePixelRatioF());
   });
 }
 
 bool QtWindows::set_outer_position(const std::string& label, ports::Point point) {
+  if (compositor_places_windows()) return false;
   return with_window(label, [point](WebWindow& w) {
     const double ratio = w.devicePixelRatioF();
     w.move(static_cast<int>(std::lround(point.x / ratio)),

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "lib/app_files.h"
+#include "platform/qt/window_positions.h"
 
 namespace ardesia::qt {
 namespace {
@@ -34,7 +35,9 @@ bool WindowStateStore::restore(const QString& label, QWidget& window) const {
   if (minimum == window.maximumSize()) fixed = ports::Size{window.width(), window.height()};
   if (const auto placed = restored_geometry(state->normal, work_areas(),
                                             {minimum.width(), minimum.height()}, fixed)) {
-    if (fixed) {
+    if (compositor_places_windows()) {
+      if (!fixed) window.resize(placed->width, placed->height);
+    } else if (fixed) {
       window.move(placed->x, placed->y);
     } else {
       window.setGeometry(placed->x, placed->y, placed->width, placed->height);

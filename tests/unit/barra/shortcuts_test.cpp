@@ -185,6 +185,55 @@ TEST_F(ShortcutsTest, EachShortcutIsNamedForTheDesktopsSettings) {
   EXPECT_EQ(shell.shortcuts.names[1].description, "Mostra o nascondi la finestra di Ardesia");
 }
 
+struct StatusCase {
+  const char* name;
+  ports::ShortcutRoute route;
+  ports::ShortcutOutcome outcome;
+  const char* reported_trigger;  // for "finestra", or null
+  std::vector<ports::Shortcut> held_elsewhere;
+  const char* text;
+};
+
+using ports::ShortcutOutcome;
+using ports::ShortcutRoute;
+
+const StatusCase kStatus[] = {
+    {"grabs_held", ShortcutRoute::KeyGrabs, ShortcutOutcome::Bound, nullptr, {},
+     "Ctrl+Alt+M: musica · Ctrl+Alt+V: finestra"},
+    {"grab_taken", ShortcutRoute::KeyGrabs, ShortcutOutcome::Bound, nullptr, {kCtrlAltV},
+     "Ctrl+Alt+V: già in uso da un altro programma"},
+    {"no_way", ShortcutRoute::None, ShortcutOutcome::Failed, nullptr, {},
+     "Scorciatoie globali non disponibili su questo desktop"},
+    {"portal_waiting", ShortcutRoute::Portal, ShortcutOutcome::Waiting, nullptr, {},
+     "Scorciatoie: in attesa della conferma del desktop"},
+    // The member changed Ctrl+Alt+V in the desktop's settings; M has no trigger reported.
+    {"portal_bound", ShortcutRoute::Portal, ShortcutOutcome::Bound, "Super+F9", {},
+     "Ctrl+Alt+M: musica · Super+F9: finestra"},
+    {"portal_denied", ShortcutRoute::Portal, ShortcutOutcome::Denied, nullptr, {},
+     "Scorciatoie rifiutate dal desktop: si attivano dalle sue impostazioni"},
+    {"portal_missing", ShortcutRoute::Portal, ShortcutOutcome::PortalMissing, nullptr, {},
+     "Scorciatoie globali non disponibili: il desktop non ha il portale GlobalShortcuts"},
+    {"session_closed", ShortcutRoute::Portal, ShortcutOutcome::SessionClosed, nullptr, {},
+     "Scorciatoie chiuse dal desktop: tornano al prossimo avvio di Ardesia"},
+    {"portal_error", ShortcutRoute::Portal, ShortcutOutcome::Failed, nullptr, {},
+     "Scorciatoie non registrate: il desktop ha dato un errore"},
+};
+
+TEST_F(ShortcutsTest, StatusLineSaysWhereTheShortcutsStand) {
+  for (const auto& row : kStatus) {
+    SCOPED_TRACE(row.name);
+    FakeShell fresh;
+    App fresh_app(app->config, fresh.ports());
+    fresh.shortcuts.reported = {row.route, row.outcome, {}};
+    if (row.reported_trigger != nullptr) {
+      fresh.shortcuts.reported.triggers["finestra"] = row.reported_trigger;
+    }
+    fresh.shortcuts.held_elsewhere = row.held_elsewhere;
+    barra::register_global_shortcuts(fresh_app);
+    EXPECT_EQ(barra::shortcuts_status_text(fresh_app), row.text);
+  }
+}
+
 // With no tray the window is minimised, never withdrawn, and a desktop may
 // still call it visible: the next press brings it back all the same.
 TEST_F(ShortcutsTest, CtrlAltVWithoutATrayMinimisesThenBringsBack) {

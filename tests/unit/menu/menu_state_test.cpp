@@ -35,7 +35,8 @@ TEST(MenuStato, ShapeBeforeAnythingHappened) {
     "orari": ["Mai", "Dalle 22 alle 7", "Dalle 23 alle 8", "Da mezzanotte alle 9"],
     "discord": true,
     "musica": {"titolo": "", "artista": "", "suona": false, "copertina": ""},
-    "versione": "0.5.5"})");
+    "versione": "0.5.5",
+    "scorciatoie": "Ctrl+Alt+M: musica · Ctrl+Alt+V: finestra"})");
   const Json actual = stato(f);
   EXPECT_EQ(actual, expected);
   // The same keys in the same order, also inside the nested objects.
