@@ -3,7 +3,8 @@
   --portal CODE     org.freedesktop.portal.Desktop with GlobalShortcuts (version 1):
                     CreateSession and BindShortcuts answer through Request objects
                     with response CODE for BindShortcuts (0 bound, 1 denied, 2 other);
-                    the bound shortcuts come back with a trigger_description
+                    the bound shortcuts come back with a trigger_description (the
+                    second one changed, as by the member in the desktop's settings)
   --notifications   org.freedesktop.Notifications that records every Notify
   --watcher         org.kde.StatusNotifierWatcher with a registered host
 
@@ -73,7 +74,8 @@ WATCHER_XML = """
 </node>"""
 
 DESKTOP = "/org/freedesktop/portal/desktop"
-TRIGGERS = {"CTRL+ALT+m": "Ctrl+Alt+M", "CTRL+ALT+v": "Ctrl+Alt+V"}
+# What the desktop reports back: the member has moved the second one.
+TRIGGERS = {"CTRL+ALT+m": "Ctrl+Alt+M", "CTRL+ALT+v": "Logo+F9"}
 
 
 def report(**fields):

@@ -24,6 +24,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
@@ -109,21 +110,29 @@ class Member:
     def second_launch(self):
         return subprocess.run([APP], env=self.env, timeout=WAIT, capture_output=True).returncode
 
-    def main_page(self):
-        """The main window's page once it has left the start page."""
-        import urllib.request
+    def diagnostics(self):
+        return subprocess.run([APP, "--diagnostica"], env=self.env, timeout=WAIT,
+                              capture_output=True, text=True, check=True).stdout
 
+    def page(self, match, what):
         def found():
             with urllib.request.urlopen(f"http://127.0.0.1:{self.debug_port}/json/list",
                                         timeout=5) as response:
                 for target in json.load(response):
-                    url = target.get("url", "")
-                    if target.get("type") == "page" and not url.startswith("ardesia-app://"):
+                    if target.get("type") == "page" and match(target.get("url", "")):
                         return target
             return None
-        page = Page(wait_until(found, "the main window's page", WAIT))
+        page = Page(wait_until(found, what, WAIT))
         self.pages = getattr(self, "pages", []) + [page]
         return page
+
+    def main_page(self):
+        """The main window's page once it has left the start page."""
+        return self.page(lambda url: not url.startswith("ardesia-app://"), "the main page")
+
+    def menu_page(self):
+        """The quick menu's page (made 2 s after start)."""
+        return self.page(lambda url: url == "ardesia-app://avvio/menu.html", "the menu page")
 
     def stop(self):
         for page in getattr(self, "pages", []):
@@ -171,14 +180,26 @@ class Desktops(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="ardesia-desktops-")
         self.addCleanup(shutil.rmtree, self.root, True)
 
-    def test_wayland_shortcuts_through_the_portal_and_no_tray(self):
+    def wayland_member(self):
         member = Member(self.root)
         weston = Weston(member.runtime)
         self.addCleanup(weston.stop)
-        desktop = FakeDesktop("--portal", "0", "--notifications")
-        self.addCleanup(desktop.stop)
         member.env.update({"WAYLAND_DISPLAY": weston.socket, "XDG_SESSION_TYPE": "wayland",
                            "QT_QPA_PLATFORM": "wayland"})
+        return member, weston
+
+    def test_wayland_shortcuts_through_the_portal_and_no_tray(self):
+        member, weston = self.wayland_member()
+        report = member.diagnostics()
+        self.assertIn("  ✗ Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: sessione Wayland senza il "
+                      "portale GlobalShortcuts; qui non funzionano.\n", report)
+        self.assertIn("  ? Finestre: su Wayland le colloca il desktop;", report)
+        self.assertIn("nessuna; chiudendo la finestra Ardesia la riduce a icona", report)
+        self.assertNotIn("Scorciatoia Ctrl+Alt+M:", report)  # no X11 grab tried
+        desktop = FakeDesktop("--portal", "0", "--notifications")
+        self.addCleanup(desktop.stop)
+        self.assertIn("  ✓ Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: tramite il portale del desktop "
+                      "(GlobalShortcuts, versione 1);", member.diagnostics())
         member.start()
         self.addCleanup(member.stop)
 
@@ -193,6 +214,11 @@ class Desktops(unittest.TestCase):
         ])
         shown = lambda: weston.toplevels(APP_ID) == ["Ardesia"]
         wait_until(shown, "the main window on the compositor", WAIT)
+        # The quick menu shows the triggers the desktop reports.
+        menu = member.menu_page()
+        line = lambda: menu.invoke("menu_stato")["scorciatoie"]
+        wait_until(lambda: line() == "Ctrl+Alt+M: musica · Logo+F9: finestra",
+                   "the triggers in the quick menu", WAIT)
 
         # Ctrl+Alt+M as the portal reports it: the page gets the media toggle.
         page = member.main_page()
@@ -217,6 +243,23 @@ class Desktops(unittest.TestCase):
         self.assertEqual(member.second_launch(), 0)
         wait_until(shown, "the window shown by the second launch", WAIT)
         self.assertEqual(member.process.poll(), None)
+
+        # The desktop ends the session: the quick menu says so.
+        desktop.act("close-session")
+        wait_until(lambda: line().startswith("Scorciatoie chiuse dal desktop"),
+                   "the closed session in the quick menu", WAIT)
+
+    def test_wayland_portal_refusal_is_told(self):
+        member, _ = self.wayland_member()
+        desktop = FakeDesktop("--portal", "1")
+        self.addCleanup(desktop.stop)
+        member.start()
+        self.addCleanup(member.stop)
+        wait_until(lambda: desktop.called("BindShortcuts"), "BindShortcuts", WAIT)
+        menu = member.menu_page()
+        wait_until(lambda: menu.invoke("menu_stato")["scorciatoie"] ==
+                   "Scorciatoie rifiutate dal desktop: si attivano dalle sue impostazioni",
+                   "the refusal in the quick menu", WAIT)
 
     def test_x11_close_after_the_tray_host_went_away(self):
         if not os.environ.get("DISPLAY"):
