@@ -33,8 +33,7 @@ struct ShortcutRow {
 constexpr std::array<ShortcutRow, 2> kShortcuts{{
     {"ctrl+alt+KeyM", "musica", "Riproduci o metti in pausa la musica di Ardesia",
      &media::media_toggle},
-    {"ctrl+alt+KeyV", "finestra", "Mostra o nascondi la finestra di Ardesia",
-     &toggle_main_window},
+    {"ctrl+alt+KeyV", "finestra", "Mostra o nascondi la finestra di Ardesia", &toggle_main_window},
 }};
 
 }  // namespace

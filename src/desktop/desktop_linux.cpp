@@ -32,7 +32,8 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
   const std::filesystem::path program = paths->executable().value_or(std::filesystem::path());
   auto full_screen = std::make_shared<platform::X11FullScreenCheck>();
   const bool x11_windows = QGuiApplication::platformName() == QStringLiteral("xcb");
-  auto tray_hosts = std::make_shared<platform::TrayHosts>(QDBusConnection::sessionBus(), x11_windows);
+  auto tray_hosts =
+      std::make_shared<platform::TrayHosts>(QDBusConnection::sessionBus(), x11_windows);
   // The pointer and docks of an X server say nothing of Wayland windows.
   std::unique_ptr<ports::DesktopQuery> desktop_query;
   if (x11_windows) {
@@ -53,9 +54,9 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
           [full_screen] { return full_screen->another_program_full_screen(); }),
       .autostart = platform::make_xdg_autostart(config.product_name, program, config.identifier),
       .startup_task = std::make_unique<platform::NullStartupTask>(),
-      .scheme_registration =
-          platform::make_xdg_scheme_registration(config.identifier, config.product_name, program,
-                                                 platform::desktop_actions(barra::jump_tasks(program))),
+      .scheme_registration = platform::make_xdg_scheme_registration(
+          config.identifier, config.product_name, program,
+          platform::desktop_actions(barra::jump_tasks(program))),
       .media_controls = std::make_unique<platform::MprisPlayer>(),
       .tray_host_present = [tray_hosts] { return tray_hosts->present(); },
   };

@@ -77,9 +77,8 @@ int run_diagnostics(const Config& config, int argc, char** argv) {
     const char* value = std::getenv(name);
     return std::string_view(value != nullptr ? value : "");
   };
-  facts.wayland = platform::wayland_session(variable("QT_QPA_PLATFORM"),
-                                            variable("WAYLAND_DISPLAY"),
-                                            variable("XDG_SESSION_TYPE"));
+  facts.wayland = platform::wayland_session(
+      variable("QT_QPA_PLATFORM"), variable("WAYLAND_DISPLAY"), variable("XDG_SESSION_TYPE"));
   if (facts.wayland) {
     facts.shortcut_portal = platform::shortcut_portal_version(QDBusConnection::sessionBus());
   } else {

@@ -1,9 +1,9 @@
 #include "aggiornamenti/edition.h"
 #include "barra/shortcuts.h"
+#include "base/target_system.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
 #include "lib/sign_in_start.h"
-#include "base/target_system.h"
 #include "media/media_state.h"
 #include "preferenze/preferenze.h"
 

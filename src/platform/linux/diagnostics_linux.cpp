@@ -95,10 +95,10 @@ std::optional<std::string> program_of(QDBusConnection& bus, const QString& name)
 
 std::optional<unsigned> shortcut_portal_version(QDBusConnection bus) {
   if (!bus.isConnected()) return std::nullopt;
-  const auto version = property(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
-                                QStringLiteral("/org/freedesktop/portal/desktop"),
-                                QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
-                                QStringLiteral("version"));
+  const auto version =
+      property(bus, QStringLiteral("org.freedesktop.portal.Desktop"),
+               QStringLiteral("/org/freedesktop/portal/desktop"),
+               QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("version"));
   if (!version || !version->canConvert<uint>()) return std::nullopt;
   return version->toUInt();
 }

@@ -63,7 +63,8 @@ std::string tray_line(const DiagnosticFacts& facts) {
   if (facts.xembed_tray && facts.wayland) {
     return std::string(kMissing) +
            "Icona nell'area di notifica: c'è un'area XEmbed, che non accoglie le finestre "
-           "Wayland; " + kNoTray;
+           "Wayland; " +
+           kNoTray;
   }
   if (facts.xembed_tray) {
     return std::string(kWorks) + "Icona nell'area di notifica: area di notifica XEmbed.";
@@ -84,7 +85,8 @@ std::string portal_line(const DiagnosticFacts& facts) {
   }
   return std::string(kWorks) +
          "Scorciatoie Ctrl+Alt+M e Ctrl+Alt+V: tramite il portale del desktop (GlobalShortcuts, "
-         "versione " + std::to_string(*facts.shortcut_portal) +
+         "versione " +
+         std::to_string(*facts.shortcut_portal) +
          "); il desktop può chiedere conferma, e i tasti si cambiano nelle sue impostazioni.";
 }
 
@@ -163,8 +165,8 @@ std::string diagnostics_text(const DiagnosticFacts& facts) {
   std::string text = "Ardesia " + facts.version + ": cosa funziona su questo desktop\n\n";
   for (const auto& line :
        {notifications_line(facts), do_not_disturb_line(facts), tray_line(facts),
-        shortcuts_lines(facts), windows_line(facts), discord_line(facts), autostart_line(facts), scheme_line(facts),
-        update_line(facts), app_data_line(facts)}) {
+        shortcuts_lines(facts), windows_line(facts), discord_line(facts), autostart_line(facts),
+        scheme_line(facts), update_line(facts), app_data_line(facts)}) {
     if (!line.empty()) text += line + "\n";
   }
   return text;

@@ -29,8 +29,8 @@ struct DiagnosticFacts {
   bool xembed_tray = false;
   // A Wayland session: shortcuts through the portal, no XEmbed, no positions.
   bool wayland = false;
-  std::optional<unsigned> shortcut_portal;  // the portal's version; none: no such portal
-  std::vector<ShortcutFacts> shortcuts;     // X11 key grabs, outside Wayland
+  std::optional<unsigned> shortcut_portal;    // the portal's version; none: no such portal
+  std::vector<ShortcutFacts> shortcuts;       // X11 key grabs, outside Wayland
   std::optional<std::string> discord_socket;  // the first socket found
   std::vector<std::string> discord_folders;   // where it was looked for
   std::optional<bool> autostart;              // none: cannot tell

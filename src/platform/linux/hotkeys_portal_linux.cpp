@@ -94,8 +94,8 @@ QString preferred_trigger(const ports::Shortcut& shortcut) {
   if (shortcut.modifiers.alt) trigger += QStringLiteral("ALT+");
   if (shortcut.modifiers.shift) trigger += QStringLiteral("SHIFT+");
   if (shortcut.modifiers.super) trigger += QStringLiteral("LOGO+");
-  return trigger + (shortcut.key == ports::PhysicalKey::KeyM ? QStringLiteral("m")
-                                                              : QStringLiteral("v"));
+  return trigger +
+         (shortcut.key == ports::PhysicalKey::KeyM ? QStringLiteral("m") : QStringLiteral("v"));
 }
 
 PortalShortcuts::PortalShortcuts(QDBusConnection bus) : bus_(std::move(bus)) {
@@ -112,8 +112,8 @@ PortalShortcuts::PortalShortcuts(QDBusConnection bus) : bus_(std::move(bus)) {
 PortalShortcuts::~PortalShortcuts() {
   // The session ends with our connection anyway; closing it says so at once.
   if (!session_.isEmpty() && status_.outcome != ports::ShortcutOutcome::SessionClosed) {
-    bus_.asyncCall(QDBusMessage::createMethodCall(kPortal, session_, kSession,
-                                                  QStringLiteral("Close")));
+    bus_.asyncCall(
+        QDBusMessage::createMethodCall(kPortal, session_, kSession, QStringLiteral("Close")));
   }
 }
 
@@ -172,8 +172,7 @@ void PortalShortcuts::watch_request(const QString& path) {
                SLOT(on_response(QDBusMessage)));
 }
 
-void PortalShortcuts::request(const QString& method, QVariantList arguments,
-                              const QString& token) {
+void PortalShortcuts::request(const QString& method, QVariantList arguments, const QString& token) {
   watch_request(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                     .arg(sender_part(bus_), token));
   auto message = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts, method);
@@ -234,8 +233,8 @@ void PortalShortcuts::deliver(const QDBusMessage& message, ports::KeyState state
     return;
   }
   const std::string id = arguments.at(1).toString().toStdString();
-  const auto entry =
-      std::ranges::find_if(entries_, [&](const Entry& candidate) { return candidate.name.id == id; });
+  const auto entry = std::ranges::find_if(
+      entries_, [&](const Entry& candidate) { return candidate.name.id == id; });
   if (entry == entries_.end() || !handler_) return;
   const ports::Shortcut shortcut = entry->shortcut;  // the handler may touch the list
   handler_(shortcut, state);

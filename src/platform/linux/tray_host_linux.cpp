@@ -18,9 +18,9 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 constexpr int kStartBoundMs = 1000;
 
 QDBusMessage host_question() {
-  auto message =
-      QDBusMessage::createMethodCall(kWatcher, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                     QStringLiteral("Get"));
+  auto message = QDBusMessage::createMethodCall(kWatcher, kWatcherPath,
+                                                QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                QStringLiteral("Get"));
   message.setArguments({kWatcher, QStringLiteral("IsStatusNotifierHostRegistered")});
   return message;
 }
@@ -35,8 +35,7 @@ bool host_answer(const QDBusMessage& reply) {
 void TrayHosts::DisplayCloser::operator()(_XDisplay* display) const { XCloseDisplay(display); }
 
 TrayHosts::TrayHosts(QDBusConnection bus, bool xembed)
-    : bus_(std::move(bus)),
-      watcher_(kWatcher, bus_, QDBusServiceWatcher::WatchForOwnerChange) {
+    : bus_(std::move(bus)), watcher_(kWatcher, bus_, QDBusServiceWatcher::WatchForOwnerChange) {
   if (bus_.isConnected()) {
     host_registered_ = host_answer(bus_.call(host_question(), QDBus::Block, kStartBoundMs));
     status_notifier_ = host_registered_;
