@@ -46,6 +46,8 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
       .scheme_registration =
           platform::make_registry_scheme_registration(config.product_name, program),
       .media_controls = std::make_unique<platform::NullMediaControls>(),
+      // The Win32 tray is the notification area, always there.
+      .tray_host_present = {},
   };
 }
 
