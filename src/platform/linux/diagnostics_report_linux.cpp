@@ -96,7 +96,8 @@ std::string shortcuts_lines(const DiagnosticFacts& facts) {
   for (const auto& shortcut : facts.shortcuts) {
     if (!lines.empty()) lines += "\n";
     lines += shortcut.available
-                 ? std::string(kWorks) + "Scorciatoia " + shortcut.keys + ": disponibile."
+                 ? std::string(kWorks) + "Scorciatoia " + shortcut.keys +
+                       ": disponibile (tasti del server X)."
                  : std::string(kMissing) + "Scorciatoia " + shortcut.keys +
                        ": occupata (da un altro programma o da Ardesia già aperta) o senza "
                        "server X.";

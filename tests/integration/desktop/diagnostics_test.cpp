@@ -125,8 +125,8 @@ TEST(DiagnosticsTest, AWorldWhereEverythingIsThere) {
            QString("pulsanti Apri, Segna come letta e Tra un'ora"),
            QString("  ✓ Non disturbare: spento.\n"),
            QString("  ✓ Icona nell'area di notifica: area di notifica XEmbed.\n"),
-           QString("  ✓ Scorciatoia Ctrl+Alt+M: disponibile.\n"),
-           QString("  ✓ Scorciatoia Ctrl+Alt+V: disponibile.\n"),
+           QString("  ✓ Scorciatoia Ctrl+Alt+M: disponibile (tasti del server X).\n"),
+           QString("  ✓ Scorciatoia Ctrl+Alt+V: disponibile (tasti del server X).\n"),
            "  ✓ Discord: trovato in " + home.path("run/discord-ipc-0") + ".\n",
            "  ✓ Avvio all'accesso: attivo (" + home.path("config/autostart/ardesia.desktop") +
                ").\n",
