@@ -10,6 +10,13 @@ namespace {
 constexpr const char* kVersionKey = "versione";
 constexpr const char* kToldKey = "avvisato";
 constexpr const char* kInstallerKey = "installatore";
+constexpr const char* kUrlKey = "url";
+constexpr const char* kSignatureKey = "firma";
+
+std::string string_or_empty(const Json& json, const char* key) {
+  const auto it = json.find(key);
+  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 }  // namespace
 
@@ -33,19 +40,33 @@ std::optional<InstallRecord> load_install_record(const ports::Paths& paths) {
   if (installer != json.end() && installer->is_string() && !installer->get<std::string>().empty()) {
     record.installer = path_from_utf8(installer->get<std::string>());
   }
+  record.url = string_or_empty(json, kUrlKey);
+  record.signature = string_or_empty(json, kSignatureKey);
   return record;
 }
 
 void save_install_record(const ports::Paths& paths, const InstallRecord& record) {
   const auto file = app_file(paths, kInstallRecordFile);
   if (!file) return;
-  Json json = {{kVersionKey, record.version_text}, {kToldKey, record.failure_told}};
+  Json json = {{kVersionKey, record.version_text},
+               {kToldKey, record.failure_told},
+               {kUrlKey, record.url},
+               {kSignatureKey, record.signature}};
   if (record.installer) json[kInstallerKey] = utf8_from_path(*record.installer);
   write_file_atomically(*file, json.dump());
 }
 
 bool install_did_not_take(const InstallRecord& record, const SemVer& running) {
   return running < record.version;
+}
+
+bool offers_release_that_did_not_take(const InstallRecord& record, const SemVer& running,
+                                      const UpdateManifest& manifest) {
+  if (!install_did_not_take(record, running)) return false;
+  if (record.url.empty() && record.signature.empty()) {
+    return manifest.version_text == record.version_text;
+  }
+  return manifest.url == record.url && manifest.signature == record.signature;
 }
 
 }  // namespace ardesia::aggiornamenti

@@ -4,15 +4,17 @@
 #include <optional>
 #include <string>
 
+#include "aggiornamenti/manifest.h"
 #include "aggiornamenti/semver.h"
 #include "ports/paths.h"
 
 namespace ardesia::aggiornamenti {
 
-// The version last installed from a manifest, kept in the app data folder so
-// that a manifest cannot have the same or an older installer run again and
-// again: a version is installed once, and a restart that still runs an older
-// version stops the updates and tells the member.
+// The release last installed from a manifest, kept in the app data folder: a
+// release whose installer ran but left an older version running (a mistyped
+// version string, an installer that changed nothing) must not run again on
+// every check, and the member hears of it once. Only that release is held
+// back; a later one installs as usual.
 struct InstallRecord {
   SemVer version;
   std::string version_text;
@@ -20,6 +22,10 @@ struct InstallRecord {
   // The downloaded installer, where it outlived the install step (see
   // leftover_installer.h); a record without it is one that left nothing.
   std::optional<std::filesystem::path> installer = std::nullopt;
+  // The download it came from. Empty in records written before they were
+  // kept: the version alone then names the release.
+  std::string url = {};
+  std::string signature = {};
 };
 
 inline constexpr const char* kInstallRecordFile = "aggiornamento.json";
@@ -31,5 +37,9 @@ void save_install_record(const ports::Paths& paths, const InstallRecord& record)
 // Whether an install happened that the running version does not show: the
 // program still runs a version below the one installed.
 bool install_did_not_take(const InstallRecord& record, const SemVer& running);
+
+// Whether `manifest` offers again the release whose install did not take.
+bool offers_release_that_did_not_take(const InstallRecord& record, const SemVer& running,
+                                      const UpdateManifest& manifest);
 
 }  // namespace ardesia::aggiornamenti

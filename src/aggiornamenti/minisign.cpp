@@ -105,17 +105,10 @@ std::optional<MinisignSignature> parse_minisign_signature(std::string_view base6
   const auto blob = decode_base64((*lines)[1]);
   const auto global = decode_base64((*lines)[3]);
   if (!blob || blob->size() != kSignatureBlobSize || !global || global->size() != 64 ||
-      (*blob)[0] != 'E') {
+      (*blob)[0] != 'E' || (*blob)[1] != 'D') {
     return std::nullopt;
   }
   MinisignSignature signature;
-  if ((*blob)[1] == 'D') {
-    signature.algorithm = MinisignSignature::Algorithm::Prehashed;
-  } else if ((*blob)[1] == 'd') {
-    signature.algorithm = MinisignSignature::Algorithm::Legacy;
-  } else {
-    return std::nullopt;
-  }
   copy_bytes(signature.key_id, *blob, 2);
   copy_bytes(signature.signature, *blob, 10);
   signature.trusted_comment = (*lines)[2].substr(kTrustedPrefix.size());
@@ -139,32 +132,27 @@ std::optional<std::string> trusted_comment_field(std::string_view comment, std::
 bool verify_minisign(std::string_view data, const MinisignPublicKey& key,
                      const MinisignSignature& signature) {
   if (!ensure_sodium()) return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-  if (signature.algorithm == MinisignSignature::Algorithm::Legacy) {
-    return verify_message(bytes, data.size(), key, signature);
-  }
   Digest digest{};
-  crypto_generichash(digest.data(), digest.size(), bytes, data.size(), nullptr, 0);
+  crypto_generichash(digest.data(), digest.size(),
+                     reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), nullptr, 0);
   return verify_message(digest.data(), digest.size(), key, signature);
 }
 
 bool verify_minisign_file(const std::filesystem::path& file, const MinisignPublicKey& key,
-                          const MinisignSignature& signature) {
+                          const MinisignSignature& signature, std::uint64_t max_bytes) {
   if (!ensure_sodium()) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  if (signature.algorithm == MinisignSignature::Algorithm::Legacy) {
-    // The legacy form signs the whole file, so it has to be read whole.
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !in.bad() && verify_minisign(data, key, signature);
-  }
   crypto_generichash_state state;
   crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
   std::vector<char> chunk(64 * 1024);
+  std::uint64_t total = 0;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    crypto_generichash_update(&state, reinterpret_cast<const std::uint8_t*>(chunk.data()),
-                              static_cast<unsigned long long>(in.gcount()));
+    const auto got = static_cast<std::uint64_t>(in.gcount());
+    total += got;
+    if (total > max_bytes) return false;
+    crypto_generichash_update(&state, reinterpret_cast<const std::uint8_t*>(chunk.data()), got);
   }
   if (in.bad()) return false;
   Digest digest{};

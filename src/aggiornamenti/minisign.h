@@ -18,10 +18,10 @@ struct MinisignPublicKey {
   std::array<std::uint8_t, 32> key{};
 };
 
+// Only the "ED" form (Ed25519 over the BLAKE2b-512 of the file) is read: the
+// legacy "Ed" form signs the file itself, which cannot be checked without
+// holding the whole file in memory.
 struct MinisignSignature {
-  // "ED": Ed25519 over the BLAKE2b-512 of the file; "Ed": over the file itself.
-  enum class Algorithm { Prehashed, Legacy };
-  Algorithm algorithm = Algorithm::Prehashed;
   MinisignKeyId key_id{};
   std::array<std::uint8_t, 64> signature{};
   // Signed together with `signature` by `global_signature`.
@@ -40,8 +40,10 @@ std::optional<std::string> trusted_comment_field(std::string_view comment, std::
 // comment's global signature holds.
 bool verify_minisign(std::string_view data, const MinisignPublicKey& key,
                      const MinisignSignature& signature);
-// The same for a file's content; false when the file cannot be read.
+// The same for a file's content, read in pieces; false when the file cannot
+// be read or holds more than `max_bytes`. Blocks for as long as reading the
+// file takes: call it off the UI thread.
 bool verify_minisign_file(const std::filesystem::path& file, const MinisignPublicKey& key,
-                          const MinisignSignature& signature);
+                          const MinisignSignature& signature, std::uint64_t max_bytes);
 
 }  // namespace ardesia::aggiornamenti

@@ -1,7 +1,7 @@
 #include "aggiornamenti/update_notices.h"
 #include "aggiornamenti/update_services.h"
-#include "lib/app.h"
 #include "base/labels.h"
+#include "lib/app.h"
 #include "menu/tray_icon.h"
 
 namespace ardesia::aggiornamenti {

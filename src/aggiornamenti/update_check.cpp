@@ -6,6 +6,7 @@
 #include "aggiornamenti/install_record.h"
 #include "aggiornamenti/leftover_installer.h"
 #include "aggiornamenti/manifest.h"
+#include "aggiornamenti/release_signature.h"
 #include "aggiornamenti/update_notices.h"
 #include "aggiornamenti/updater.h"
 #include "lib/app.h"
@@ -21,6 +22,20 @@ ports::HttpRequest manifest_request(const std::string& url) {
 
 ports::HttpRequest installer_request(const std::string& url) {
   return {url, "application/octet-stream", kDownloadMaxBytes, 60 * kSecond, 30 * 60 * kSecond};
+}
+
+void tell(App& app, UpdateNotice notice, bool manual, const std::string& version = {}) {
+  if (const auto notification = update_notification(notice, manual, version)) {
+    notifiche::notification_path(app, *notification);
+  }
+}
+
+// One install at a time: a check that finds another one under way leaves it
+// be, and a manual one says so.
+bool claim_install(App& app, bool manual) {
+  if (!app.updates.installing.exchange(true)) return true;
+  tell(app, UpdateNotice::Installing, manual);
+  return false;
 }
 
 // One check in flight. Every port callback holds it alive until the next step.
@@ -43,43 +58,63 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
     if (manifest->version <= updater_.running) {
       return tell(UpdateNotice::UpToDate, updater_.running.core_text());
     }
-    // The manifest is not signed: an install that left an older version
-    // running, or the same version again, would loop on every check.
-    const auto record = load_install_record(app_.ports.paths);
-    if (record && (install_did_not_take(*record, updater_.running) ||
-                   record->version_text == manifest->version_text)) {
-      return tell(UpdateNotice::UpdateFailed);
-    }
-    // One install at a time: a check that finds another one under way leaves it be.
-    if (app_.updates.installing.exchange(true)) return;
+    // The cheap checks come before the member hears of an update: a signature
+    // that cannot be this release's, or a release held back, ends it here.
+    const auto signature = release_signature(*manifest, updater_);
+    if (!signature || held_back(*manifest)) return tell(UpdateNotice::UpdateFailed);
+    if (!claim_install(app_, manual_)) return;
     installing_ = true;
     tell(UpdateNotice::Updating, manifest->version_text);
-    // A signature that cannot be from the configured key, or whose signed
-    // comment names another version, is refused before any download.
-    const auto signature = parse_minisign_signature(manifest->signature);
-    if (!signature || signature->key_id != updater_.key.key_id ||
-        !names_version(*signature, manifest->version_text)) {
-      return fail();
-    }
-    app_.ports.http.download(installer_request(manifest->url), app_.ports.paths.temp_dir(),
-                             download_file_name(manifest->url),
-                             [self = shared_from_this(), signature = *signature,
-                              record = InstallRecord{manifest->version, manifest->version_text}](
-                                 std::unique_ptr<ports::DownloadedFile> file) {
-                               self->on_download(std::move(file), signature, record);
-                             });
+    InstallRecord release{manifest->version, manifest->version_text};
+    release.url = manifest->url;
+    release.signature = manifest->signature;
+    app_.ports.http.download(
+        installer_request(manifest->url), app_.ports.paths.temp_dir(),
+        download_file_name(manifest->url),
+        [self = shared_from_this(), signature = *signature,
+         release = std::move(release)](std::unique_ptr<ports::DownloadedFile> file) {
+          self->verify(std::move(file), signature, release);
+        });
   }
 
-  void on_download(std::shared_ptr<ports::DownloadedFile> file, const MinisignSignature& signature,
-                   const InstallRecord& record) {
+  // A download that did not verify before, or the release whose install did
+  // not take, is not fetched again.
+  bool held_back(const UpdateManifest& manifest) const {
+    if (app_.updates.refused_downloads.contains({manifest.url, manifest.signature})) return true;
+    const auto record = load_install_record(app_.ports.paths);
+    return record && offers_release_that_did_not_take(*record, updater_.running, manifest);
+  }
+
+  // Reading and hashing up to 512 MiB takes a while: a worker does it, and
+  // the answer comes back on the UI thread. The worker keeps nothing once it
+  // has posted, so the file and this run end on the UI thread.
+  void verify(std::shared_ptr<ports::DownloadedFile> file, const MinisignSignature& signature,
+              const InstallRecord& release) {
+    if (!file) return fail();
+    app_.updates.verifiers.start([ui = &app_.ports.ui, key = updater_.key, signature,
+                                  self = shared_from_this(), file = std::move(file),
+                                  release]() mutable {
+      const bool ok = verify_minisign_file(file->path(), key, signature, kDownloadMaxBytes);
+      ui->post([self = std::move(self), file = std::move(file), release = std::move(release), ok] {
+        self->on_verified(file, release, ok);
+      });
+    });
+  }
+
+  void on_verified(std::shared_ptr<ports::DownloadedFile> file, const InstallRecord& release,
+                   bool ok) {
     // Nothing is run or replaced unless the file verifies; dropping `file` removes it.
-    if (!file || !verify_minisign_file(file->path(), updater_.key, signature)) return fail();
+    if (!ok) {
+      app_.updates.refused_downloads.insert({release.url, release.signature});
+      return fail();
+    }
     const auto path = file->path();
-    app_.ports.installer.install(path, [self = shared_from_this(), file, record](bool ok) mutable {
+    app_.ports.installer.install(path, [self = shared_from_this(), file = std::move(file),
+                                        release](bool installed_ok) mutable {
       const auto installer = file->path();
       file.reset();  // removes it, unless the installer still runs from it
-      if (!ok) return self->fail();
-      InstallRecord installed = record;
+      if (!installed_ok) return self->fail();
+      InstallRecord installed = release;
       std::error_code error;
       if (std::filesystem::exists(installer, error)) installed.installer = installer;
       save_install_record(self->app_.ports.paths, installed);
@@ -89,12 +124,6 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
       }
       self->app_.ports.lifecycle.restart();
     });
-  }
-
-  // A version named in the signed comment must be the manifest's.
-  static bool names_version(const MinisignSignature& signature, const std::string& version) {
-    const auto named = trusted_comment_field(signature.trusted_comment, "version");
-    return !named || *named == version;
   }
 
   void fail() {
@@ -108,9 +137,7 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
   }
 
   void tell(UpdateNotice notice, const std::string& version = {}) {
-    if (const auto notification = update_notification(notice, manual_, version)) {
-      notifiche::notification_path(app_, *notification);
-    }
+    aggiornamenti::tell(app_, notice, manual_, version);
   }
 
   App& app_;
@@ -129,10 +156,7 @@ void tell_if_update_did_not_take(App& app) {
   }
   record->failure_told = true;
   save_install_record(app.ports.paths, *record);
-  if (const auto notification =
-          update_notification(UpdateNotice::DidNotTake, false, record->version_text)) {
-    notifiche::notification_path(app, *notification);
-  }
+  tell(app, UpdateNotice::DidNotTake, false, record->version_text);
 }
 
 void update_check(App& app, bool manual) {
@@ -141,6 +165,7 @@ void update_check(App& app, bool manual) {
   auto updater = build_updater(app.config, app.ports.installer.update_target());
   // Without a working updater the check stops without a word, manual or not.
   if (!updater) return;
+  if (app.updates.installing) return tell(app, UpdateNotice::Installing, manual);
   std::make_shared<UpdateRun>(app, manual, std::move(*updater))->fetch_manifest();
 }
 

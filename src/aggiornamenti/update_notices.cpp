@@ -15,7 +15,7 @@ struct NoticeText {
   const char* body_suffix;
 };
 
-constexpr std::array<NoticeText, 5> kNotices{{
+constexpr std::array<NoticeText, 6> kNotices{{
     {UpdateNotice::CheckFailed, true, "Controllo non riuscito",
      "Non riesco a controllare gli aggiornamenti: verifica la connessione.", nullptr},
     {UpdateNotice::UpToDate, true, "Ardesia è aggiornata", "Hai già l'ultima versione (", ")."},
@@ -23,8 +23,10 @@ constexpr std::array<NoticeText, 5> kNotices{{
      ": l'app si riapre da sola tra poco."},
     {UpdateNotice::UpdateFailed, true, "Aggiornamento non riuscito",
      "Riprova più tardi dal menu dell'icona vicino all'orologio.", nullptr},
-    {UpdateNotice::DidNotTake, false, "Aggiornamento non riuscito",
-     "La versione ", " non si è installata: scarica l'ultima versione dal sito."},
+    {UpdateNotice::DidNotTake, false, "Aggiornamento non riuscito", "La versione ",
+     " non si è installata: scarica l'ultima versione dal sito."},
+    {UpdateNotice::Installing, true, "Aggiornamento in corso",
+     "Sto già installando un aggiornamento: l'app si riapre da sola tra poco.", nullptr},
 }};
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace ardesia::aggiornamenti {
 
 // What the updater tells the member.
-enum class UpdateNotice { CheckFailed, UpToDate, Updating, UpdateFailed, DidNotTake };
+enum class UpdateNotice { CheckFailed, UpToDate, Updating, UpdateFailed, DidNotTake, Installing };
 
 // The notification for `notice`, or nothing when the notice is only for checks
 // the member asked for and this one was scheduled. `version` is the running

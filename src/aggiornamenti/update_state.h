@@ -3,7 +3,11 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+
+#include "lib/worker_threads.h"
 
 namespace ardesia::aggiornamenti {
 
@@ -15,6 +19,11 @@ struct UpdateState {
   // A check is downloading or installing an update; another one that finds
   // an update meanwhile leaves it alone.
   std::atomic<bool> installing{false};
+  // Downloads (URL, signature) that did not verify: they are not fetched
+  // again while this process runs. UI thread only.
+  std::set<std::pair<std::string, std::string>> refused_downloads;
+  // Where downloads are verified, off the UI thread.
+  WorkerThreads verifiers;
   // Package identity, read once per process (see edition.h).
   std::once_flag identity_once;
   std::optional<std::string> identity;

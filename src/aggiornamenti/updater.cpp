@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lib/config.h"
 #include "base/url.h"
+#include "lib/config.h"
 
 namespace ardesia::aggiornamenti {
 

@@ -13,7 +13,8 @@ struct Config;
 
 namespace ardesia::aggiornamenti {
 
-// An installer larger than this is refused while it downloads.
+// An installer larger than this is refused before and while it downloads,
+// and when it is verified.
 inline constexpr std::uint64_t kDownloadMaxBytes = 512ull * 1024 * 1024;
 
 // Everything one update check needs, built from the compiled-in configuration.

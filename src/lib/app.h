@@ -4,11 +4,11 @@
 #include "barra/barra_state.h"
 #include "lib/config.h"
 #include "lib/deep_links.h"
-#include "lib/main_window.h"
 #include "lib/last_page.h"
+#include "lib/main_window.h"
 #include "lib/ports.h"
-#include "lib/sign_in_start.h"
 #include "lib/top_documents.h"
+#include "lib/worker_threads.h"
 #include "media/media_state.h"
 #include "menu/quick_menu_state.h"
 #include "notifiche/notifiche_state.h"
@@ -39,7 +39,8 @@ class App {
   preferenze::LivePreferenze preferenze;
   notifiche::NotificheState notifiche;
   DeepLinkState deep_links;
-  SignInStartWorkers sign_in_start;
+  // Store-edition start-at-sign-in toggles: Windows blocks them.
+  WorkerThreads sign_in_start;
 };
 
 }  // namespace ardesia

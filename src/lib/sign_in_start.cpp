@@ -34,26 +34,6 @@ void toggle_startup_task(ports::StartupTask& task) {
 
 }  // namespace
 
-void SignInStartWorkers::start(std::function<void()> work) {
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::lock_guard lock(mutex_);
-  // Finished threads are joined (at once) and dropped, so the list stays short.
-  std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
-  workers_.push_back({done, std::jthread([done, work = std::move(work)] {
-                        work();
-                        done->store(true);
-                      })});
-}
-
-void SignInStartWorkers::wait() {
-  std::vector<Worker> running;
-  {
-    std::lock_guard lock(mutex_);
-    running.swap(workers_);
-  }
-  running.clear();  // each jthread joins as it is destroyed
-}
-
 bool sign_in_start_enabled(App& app) {
   if (aggiornamenti::is_store_edition(app)) return task_on(app.ports.startup_task.state());
   return app.ports.autostart.is_enabled().value_or(false);

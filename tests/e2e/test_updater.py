@@ -1,10 +1,10 @@
 """The direct-download updater against the local test site, pressed from the
 quick menu's "Aggiorna": an equal version says the app is current; a tampered
 download is refused and nothing runs; an unreachable site says the check
-failed; a newer build signed with the demo key is installed with --passive and
-the app restarts. Toasts are read from a real notification server (dunst).
+failed; a newer build signed with the demo key by the release script is
+installed with --passive and the app restarts. Toasts are read from a real
+notification server (dunst).
 """
-import base64
 import json
 import os
 import shutil
@@ -19,6 +19,8 @@ from harness import Session  # noqa: E402
 from test_notifications import Dunst  # noqa: E402
 
 INSTALLER = "ardesia-installer"
+SIGN_RELEASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                            "sign-release.sh")
 
 
 class UpdateSite:
@@ -33,19 +35,18 @@ class UpdateSite:
         installer = os.path.join(self.dir, INSTALLER)
         with open(installer, "w") as f:
             f.write(f"#!/bin/sh\nprintf '%s' \"$*\" > '{self.marker}'\n")
-        subprocess.run(["minisign", "-S", "-s", self.secret_key, "-m", installer,
-                        "-x", installer + ".minisig", "-t", f"ardesia {version}"],
+        manifest_path = os.path.join(self.dir, "latest.json")
+        subprocess.run(["bash", SIGN_RELEASE, "-k", self.secret_key, "-v", version,
+                        "-u", f"https://localhost:8443/download/{INSTALLER}",
+                        "-t", "linux-x86_64", "-m", manifest_path, installer],
                        check=True, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
         if tamper:
             with open(installer, "a") as f:
                 f.write("echo tampered\n")
-        with open(installer + ".minisig", "rb") as f:
-            signature = base64.b64encode(f.read()).decode()
-        manifest = {"version": version, "notes": "prova", "pub_date": "2026-12-14T10:00:00Z",
-                    "platforms": {"linux-x86_64": {
-                        "url": f"https://localhost:8443/download/{INSTALLER}",
-                        "signature": signature}}}
-        with open(os.path.join(self.dir, "latest.json"), "w") as f:
+        with open(manifest_path) as f:
+            manifest = json.load(f)
+        manifest.update({"notes": "prova", "pub_date": "2026-12-14T10:00:00Z"})
+        with open(manifest_path, "w") as f:
             json.dump(manifest, f)
 
 

@@ -14,7 +14,7 @@ using testing::base64_decode;
 using testing::base64_encode;
 using testing::MinisignTool;
 
-class MinisignTest : public ::testing::TestWithParam<bool> {
+class MinisignTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     signer_ = new MinisignTool;
@@ -25,12 +25,11 @@ class MinisignTest : public ::testing::TestWithParam<bool> {
     delete other_;
   }
 
-  bool legacy() const { return GetParam(); }
   MinisignPublicKey key(const MinisignTool& tool = *signer_) const {
     return parse_minisign_public_key(tool.public_key_base64()).value();
   }
   MinisignSignature signature_of(std::string_view data) const {
-    return parse_minisign_signature(signer_->sign(data, legacy())).value();
+    return parse_minisign_signature(signer_->sign(data)).value();
   }
 
   static inline MinisignTool* signer_ = nullptr;
@@ -41,14 +40,12 @@ class MinisignTest : public ::testing::TestWithParam<bool> {
       29);
 };
 
-TEST_P(MinisignTest, ToolSignatureOfTheSameBytesVerifies) {
+TEST_F(MinisignTest, ToolSignatureOfTheSameBytesVerifies) {
   const auto signature = signature_of(installer_);
-  EXPECT_EQ(signature.algorithm, legacy() ? MinisignSignature::Algorithm::Legacy
-                                          : MinisignSignature::Algorithm::Prehashed);
   EXPECT_TRUE(verify_minisign(installer_, key(), signature));
 }
 
-TEST_P(MinisignTest, TamperedOrTruncatedDataFails) {
+TEST_F(MinisignTest, TamperedOrTruncatedDataFails) {
   const auto signature = signature_of(installer_);
   auto flipped = installer_;
   flipped[3] ^= 0x01;
@@ -57,24 +54,24 @@ TEST_P(MinisignTest, TamperedOrTruncatedDataFails) {
   EXPECT_FALSE(verify_minisign(installer_ + "x", key(), signature));
 }
 
-TEST_P(MinisignTest, SignatureFromAnotherKeyFails) {
+TEST_F(MinisignTest, SignatureFromAnotherKeyFails) {
   EXPECT_FALSE(verify_minisign(installer_, key(*other_), signature_of(installer_)));
 }
 
-TEST_P(MinisignTest, KeyWithTheRightIdButOtherBytesFails) {
+TEST_F(MinisignTest, KeyWithTheRightIdButOtherBytesFails) {
   auto forged = key();
   forged.key = key(*other_).key;
   EXPECT_FALSE(verify_minisign(installer_, forged, signature_of(installer_)));
 }
 
-TEST_P(MinisignTest, KeyIdMismatchFailsEvenWhenTheKeyItselfMatches) {
+TEST_F(MinisignTest, KeyIdMismatchFailsEvenWhenTheKeyItselfMatches) {
   auto renamed = key();
   renamed.key_id[0] ^= 0x01;
   EXPECT_FALSE(verify_minisign(installer_, renamed, signature_of(installer_)));
 }
 
-TEST_P(MinisignTest, EditedTrustedCommentFails) {
-  auto text = base64_decode(signer_->sign(installer_, legacy(), "timestamp:1"));
+TEST_F(MinisignTest, EditedTrustedCommentFails) {
+  auto text = base64_decode(signer_->sign(installer_, false, "timestamp:1"));
   const auto at = text.find("trusted comment: timestamp:1");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 28, "trusted comment: timestamp:2");
@@ -84,28 +81,25 @@ TEST_P(MinisignTest, EditedTrustedCommentFails) {
   EXPECT_FALSE(verify_minisign(installer_, key(), *signature));
 }
 
-TEST_P(MinisignTest, FileIsVerifiedFromDisk) {
+TEST_F(MinisignTest, FileIsVerifiedFromDiskInPiecesUpToItsSizeLimit) {
   // A folder of this run's own: two runs of the tests on one machine share the
   // temporary folder.
   const auto folder = std::filesystem::temp_directory_path() /
                       ("ardesia-verify-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
-  // Larger than one read chunk, so the hash runs over several pieces.
+  // Larger than one read piece, so the hash runs over several.
   std::string big(200'000, 'a');
   for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>(i % 251);
   std::ofstream(folder / "setup", std::ios::binary) << big;
   const auto signature = signature_of(big);
-  EXPECT_TRUE(verify_minisign_file(folder / "setup", key(), signature));
+  EXPECT_TRUE(verify_minisign_file(folder / "setup", key(), signature, big.size()));
+  // One byte over the limit is refused, however well it is signed.
+  EXPECT_FALSE(verify_minisign_file(folder / "setup", key(), signature, big.size() - 1));
   std::ofstream(folder / "setup", std::ios::binary | std::ios::app) << "!";
-  EXPECT_FALSE(verify_minisign_file(folder / "setup", key(), signature));
-  EXPECT_FALSE(verify_minisign_file(folder / "missing", key(), signature));
+  EXPECT_FALSE(verify_minisign_file(folder / "setup", key(), signature, big.size() + 1));
+  EXPECT_FALSE(verify_minisign_file(folder / "missing", key(), signature, big.size()));
   std::filesystem::remove_all(folder);
 }
-
-INSTANTIATE_TEST_SUITE_P(BothAlgorithms, MinisignTest, ::testing::Values(false, true),
-                         [](const auto& test_param) {
-                           return test_param.param ? "Legacy" : "Prehashed";
-                         });
 
 // minisign names the key id in the comment without leading zeros: the
 // configured text is 152 base64 characters for most keys, a few fewer for an
@@ -160,6 +154,9 @@ TEST(MinisignSignatureText, MalformedSignaturesAreRejected) {
          return edited;
        }())},
       {"unknown algorithm", with_algorithm("Ex")},
+      // The legacy form signs the file itself: checking it needs the whole
+      // file in memory, so it is not taken.
+      {"legacy form, as signed", tool.sign("data", /*legacy=*/true)},
       {"key algorithm", with_algorithm("XD")},
   };
   for (const auto& [name, input] : cases) {

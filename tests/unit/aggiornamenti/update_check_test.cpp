@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "aggiornamenti/install_record.h"
+#include "lib/app_files.h"
 
+#include "base/labels.h"
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
-#include "base/labels.h"
 #include "unit/aggiornamenti/minisign_tool.h"
 
 namespace ardesia::aggiornamenti {
@@ -27,9 +29,10 @@ Config test_config(const std::string& pubkey) {
   return config;
 }
 
-std::string manifest(const std::string& version, const std::string& signature) {
+std::string manifest(const std::string& version, const std::string& signature,
+                     const std::string& url = kInstallerUrl) {
   return Json{{"version", version},
-              {"platforms", {{"linux-x86_64", {{"url", kInstallerUrl}, {"signature", signature}}}}}}
+              {"platforms", {{"linux-x86_64", {{"url", url}, {"signature", signature}}}}}}
       .dump();
 }
 
@@ -65,13 +68,42 @@ class UpdateCheck : public ::testing::TestWithParam<bool> {
     return manual() ? manual_titles : scheduled_titles;
   }
   bool temp_folder_empty() const { return std::filesystem::is_empty(shell.paths.temp_dir()); }
+  // A release's signature as the release script makes it: its trusted
+  // comment names the version. `stamp` tells two signings apart.
+  static std::string release_signature(const std::string& version = "0.6.0",
+                                       const std::string& content = kInstaller,
+                                       int stamp = 1765000000) {
+    return signer_->sign(content, false,
+                         "timestamp:" + std::to_string(stamp) + "\tfile:ardesia-" + version +
+                             ".AppImage\tversion:" + version);
+  }
   // Runs a check up to the download of a newer version signed with `signature`.
-  std::size_t reach_download(const std::string& signature) {
+  std::size_t reach_download(const std::string& signature = release_signature(),
+                             const std::string& version = "0.6.0") {
     const auto before = check();
     const auto requests = shell.http.requests.size();
-    shell.http.answer(manifest("0.6.0", signature));
+    shell.http.answer(manifest(version, signature));
     EXPECT_EQ(shell.http.requests.size(), requests + 1) << "the download follows";
     return before;
+  }
+  // Answers the download. A file is verified on a worker thread, which posts
+  // its answer to the UI thread; that answer is run here.
+  void answer_download(const std::optional<std::string>& body) {
+    const auto posted = shell.ui.pending();
+    shell.http.answer(body);
+    if (!body) return;
+    ASSERT_TRUE(shell.ui.wait_for_pending(posted + 1, std::chrono::seconds(30)))
+        << "the verification ends";
+    shell.ui.run_all();
+  }
+  // Whether a check of `manifest_text` downloads something.
+  bool downloads(const std::string& manifest_text) {
+    check();
+    const auto requests = shell.http.requests.size();
+    shell.http.answer(manifest_text);
+    const bool downloading = shell.http.requests.size() > requests;
+    if (downloading) shell.http.answer(std::nullopt);  // the next case starts clean
+    return downloading;
   }
 
   static inline MinisignTool* signer_ = nullptr;
@@ -116,34 +148,35 @@ TEST_P(UpdateCheck, EqualOrLowerVersionIsNoUpdate) {
 }
 
 TEST_P(UpdateCheck, NewerSignedVersionIsInstalledThenTheAppRestarts) {
-  for (const bool legacy : {false, true}) {
-    shell.installer.installed.clear();
-    shell.lifecycle.restarts = 0;
-    // As on a machine that never installed 0.6.0.
-    std::filesystem::remove(*shell.paths.app_data_dir() / kInstallRecordFile);
-    const auto before = reach_download(signer_->sign(kInstaller, legacy));
-    EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
-    EXPECT_EQ(last_body(), "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.");
-    const auto& download = shell.http.requests.back();
-    EXPECT_EQ(download.url, kInstallerUrl);
-    EXPECT_EQ(download.accept, "application/octet-stream");
-    shell.http.answer(kInstaller);
+  const auto before = reach_download();
+  EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
+  EXPECT_EQ(last_body(), "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.");
+  const auto& download = shell.http.requests.back();
+  EXPECT_EQ(download.url, kInstallerUrl);
+  EXPECT_EQ(download.accept, "application/octet-stream");
+  EXPECT_EQ(download.max_bytes, 512ull * 1024 * 1024) << "refused before and while it arrives";
+  const auto posted = shell.ui.pending();
+  shell.http.answer(kInstaller);
+  // Reading and hashing the file is a worker's job: the UI thread hears the
+  // answer later, as a posted task.
+  EXPECT_TRUE(shell.installer.installed.empty()) << "not verified inside the UI thread's callback";
+  ASSERT_TRUE(shell.ui.wait_for_pending(posted + 1, std::chrono::seconds(30)));
+  shell.ui.run_all();
 
-    ASSERT_EQ(shell.installer.installed, std::vector<std::string>{kInstaller});
-    EXPECT_FALSE(temp_folder_empty()) << "the file stays until the install ends";
-    EXPECT_EQ(shell.lifecycle.restarts, 0);
-    shell.installer.finish(true);
+  ASSERT_EQ(shell.installer.installed, std::vector<std::string>{kInstaller});
+  EXPECT_FALSE(temp_folder_empty()) << "the file stays until the install ends";
+  EXPECT_EQ(shell.lifecycle.restarts, 0);
+  shell.installer.finish(true);
 
-    EXPECT_EQ(shell.lifecycle.restarts, 1);
-    EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
-    EXPECT_TRUE(temp_folder_empty());
-  }
+  EXPECT_EQ(shell.lifecycle.restarts, 1);
+  EXPECT_EQ(titles_since(before), std::vector<std::string>{"Ardesia si sta aggiornando"});
+  EXPECT_TRUE(temp_folder_empty());
 }
 
 TEST_P(UpdateCheck, InstallerThatStartsTheNewVersionItselfHasTheAppExit) {
   shell.installer.restarts_app = true;
-  reach_download(signer_->sign(kInstaller));
-  shell.http.answer(kInstaller);
+  reach_download();
+  answer_download(kInstaller);
   ASSERT_EQ(shell.installer.installed, std::vector<std::string>{kInstaller});
   EXPECT_TRUE(shell.lifecycle.exit_codes.empty());
   shell.installer.finish(true);
@@ -157,8 +190,8 @@ TEST_P(UpdateCheck, InstallerThatStartsTheNewVersionItselfHasTheAppExit) {
 // so the file outlives the install step; the next check removes it.
 TEST_P(UpdateCheck, InstallerStillRunningFromItsDownloadIsRemovedByTheNextCheck) {
   shell.installer.restarts_app = true;
-  reach_download(signer_->sign(kInstaller));
-  shell.http.answer(kInstaller);
+  reach_download();
+  answer_download(kInstaller);
   ASSERT_EQ(shell.installer.installed_files.size(), 1u);
   const auto installer = shell.installer.installed_files.front();
   shell.http.files_in_use.insert(installer);
@@ -184,9 +217,11 @@ TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
       {"empty", ""},
       {"download failed", std::nullopt},
   };
+  int stamp = 1765000000;
   for (const auto& [name, body] : downloads) {
-    const auto before = reach_download(signer_->sign(kInstaller));
-    shell.http.answer(body);
+    // Each case its own signing: a refused download is not fetched again.
+    const auto before = reach_download(release_signature("0.6.0", kInstaller, ++stamp));
+    answer_download(body);
     EXPECT_EQ(titles_since(before),
               expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
                        {"Ardesia si sta aggiornando"}))
@@ -197,22 +232,50 @@ TEST_P(UpdateCheck, DownloadThatDoesNotVerifyIsNeverInstalled) {
   EXPECT_EQ(shell.lifecycle.restarts, 0);
 }
 
-TEST_P(UpdateCheck, SignatureFromAnotherKeyOrMalformedIsRefusedBeforeDownloading) {
-  for (const auto& signature :
-       {stranger_->sign(kInstaller), std::string("bm90IGEgc2lnbmF0dXJl"), std::string("%%")}) {
+// A download that arrived whole but did not verify would fail the same way
+// on every check; a transfer that broke off may well work the next time.
+TEST_P(UpdateCheck, ADownloadThatDidNotVerifyIsNotFetchedAgainOneThatBrokeOffIs) {
+  const auto signature = release_signature();
+  reach_download(signature);
+  answer_download(std::nullopt);
+  reach_download(signature);
+  answer_download("#!/bin/sh\necho tampered\n");
+
+  const auto before = check();
+  const auto requests = shell.http.requests.size();
+  shell.http.answer(manifest("0.6.0", signature));
+  EXPECT_EQ(shell.http.requests.size(), requests) << "the refused download is not fetched again";
+  EXPECT_EQ(titles_since(before), expected({"Aggiornamento non riuscito"}, {}));
+
+  // Signed again, or from elsewhere, it is another download.
+  EXPECT_TRUE(downloads(manifest("0.6.0", release_signature("0.6.0", kInstaller, 1765000001))));
+  EXPECT_TRUE(downloads(manifest("0.6.0", signature, "https://ardesia.test/download/other")));
+  EXPECT_TRUE(shell.installer.installed.empty());
+}
+
+// The checks that need no download come before the member hears of an update.
+TEST_P(UpdateCheck, SignatureThatCannotBeThisReleasesIsRefusedBeforeTheToast) {
+  const std::vector<std::pair<const char*, std::string>> signatures = {
+      {"another key", stranger_->sign(kInstaller, false, "version:0.6.0")},
+      {"no version named", signer_->sign(kInstaller, false, "timestamp:1765000000\tfile:a")},
+      {"another version", release_signature("0.5.0")},
+      {"a pre-release of it", release_signature("0.6.0-rc.1")},
+      {"legacy form", signer_->sign(kInstaller, true, "version:0.6.0")},
+      {"not a signature", "bm90IGEgc2lnbmF0dXJl"},
+      {"not base64", "%%"},
+  };
+  for (const auto& [name, signature] : signatures) {
     const auto before = check();
     shell.http.answer(manifest("0.6.0", signature));
-    EXPECT_EQ(shell.http.pending(), 0u) << "no download";
-    EXPECT_EQ(titles_since(before),
-              expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
-                       {"Ardesia si sta aggiornando"}));
+    EXPECT_EQ(shell.http.pending(), 0u) << name << ": no download";
+    EXPECT_EQ(titles_since(before), expected({"Aggiornamento non riuscito"}, {})) << name;
   }
-  EXPECT_EQ(shell.http.requests.size(), 3u);
+  EXPECT_EQ(shell.http.requests.size(), signatures.size());
 }
 
 TEST_P(UpdateCheck, FailedInstallIsReportedAndNothingRestarts) {
-  const auto before = reach_download(signer_->sign(kInstaller));
-  shell.http.answer(kInstaller);
+  const auto before = reach_download();
+  answer_download(kInstaller);
   shell.installer.finish(false);
   EXPECT_EQ(titles_since(before),
             expected({"Ardesia si sta aggiornando", "Aggiornamento non riuscito"},
@@ -221,23 +284,40 @@ TEST_P(UpdateCheck, FailedInstallIsReportedAndNothingRestarts) {
   EXPECT_TRUE(temp_folder_empty());
 }
 
-// The manifest is not signed: the version it names must not make the same
-// installer run again on every check.
-TEST_P(UpdateCheck, AVersionIsInstalledOnceAndAnInstallThatDidNotTakeStopsTheUpdates) {
-  reach_download(signer_->sign(kInstaller));
-  shell.http.answer(kInstaller);
+// An installer that said yes while the program still reports the old version
+// (a mistyped version string) must not run again on every check, and must
+// not stop the releases after it either.
+TEST_P(UpdateCheck, OnlyTheReleaseThatDidNotTakeIsHeldBack) {
+  const auto signature = release_signature();
+  reach_download(signature);
+  answer_download(kInstaller);
   shell.installer.finish(true);
   ASSERT_EQ(shell.lifecycle.restarts, 1);
-  // The installer said yes, but this is still 0.5.5: the same, a higher or a
-  // lower manifest version installs nothing any more.
-  for (const char* version : {"0.6.0", "99.0.0", "0.5.9"}) {
-    const auto before = check();
-    shell.http.answer(manifest(version, signer_->sign(kInstaller)));
-    EXPECT_EQ(shell.http.pending(), 0u) << version << ": no download";
-    EXPECT_EQ(titles_since(before), expected({"Aggiornamento non riuscito"}, {})) << version;
-  }
+
+  // Still 0.5.5: the same download again installs nothing.
+  const auto before = check();
+  shell.http.answer(manifest("0.6.0", signature));
+  EXPECT_EQ(shell.http.pending(), 0u) << "no download";
+  EXPECT_EQ(titles_since(before), expected({"Aggiornamento non riuscito"}, {}));
+
+  // A later release, or the same version signed again, is tried as usual.
+  EXPECT_TRUE(downloads(manifest("0.6.1", release_signature("0.6.1"))));
+  EXPECT_TRUE(downloads(manifest("0.6.0", release_signature("0.6.0", kInstaller, 1765000001))));
   EXPECT_EQ(shell.installer.installed.size(), 1u);
-  EXPECT_EQ(shell.lifecycle.restarts, 1);
+}
+
+// A record from before downloads were kept in it names a version only.
+TEST_P(UpdateCheck, AnOlderStoredRecordStillLoadsAndHoldsBackItsVersionOnly) {
+  std::filesystem::create_directories(*shell.paths.app_data_dir());
+  write_file_atomically(*shell.paths.app_data_dir() / kInstallRecordFile,
+                        R"({"versione": "0.6.0", "avvisato": true})");
+  const auto record = load_install_record(shell.paths);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->version_text, "0.6.0");
+  EXPECT_TRUE(record->failure_told);
+
+  EXPECT_FALSE(downloads(manifest("0.6.0", release_signature())));
+  EXPECT_TRUE(downloads(manifest("0.6.1", release_signature("0.6.1"))));
 }
 
 // The app data files as the next process finds them. File by file: mingw's
@@ -253,8 +333,8 @@ void copy_app_data(ardesia::testing::FakeShell& from, ardesia::testing::FakeShel
 }
 
 TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
-  reach_download(signer_->sign(kInstaller));
-  shell.http.answer(kInstaller);
+  reach_download();
+  answer_download(kInstaller);
   shell.installer.finish(true);
 
   // The "restarted" process: the same app data, still version 0.5.5.
@@ -280,38 +360,40 @@ TEST_P(UpdateCheck, ARestartStillOnTheOlderVersionIsToldOnce) {
   EXPECT_TRUE(updated.notifications.shown().empty());
 }
 
-TEST_P(UpdateCheck, ASignedCommentNamingAnotherVersionIsRefusedBeforeDownloading) {
-  struct Case {
-    std::string comment;
-    bool downloads;
-  };
-  for (const auto& c : {Case{"timestamp:1765000000\tfile:ardesia.AppImage\tversion:0.5.0", false},
-                        Case{"version:0.6.0-rc.1", false},
-                        Case{"timestamp:1765000000\tversion:0.6.0", true},
-                        Case{"timestamp:1765000000\tfile:ardesia.AppImage", true}}) {
-    const auto requests = shell.http.requests.size();
-    check();
-    shell.http.answer(manifest("0.6.0", signer_->sign(kInstaller, false, c.comment)));
-    EXPECT_EQ(shell.http.requests.size(), requests + (c.downloads ? 2 : 1)) << c.comment;
-    if (c.downloads) shell.http.answer(std::nullopt);  // the download fails; the next case starts clean
-  }
-  EXPECT_TRUE(shell.installer.installed.empty());
-}
-
 TEST_P(UpdateCheck, TwoChecksThatBothFindAnUpdateInstallOnce) {
-  const auto signature = signer_->sign(kInstaller);
+  const auto signature = release_signature();
   check();
-  check();
+  const auto second = check();
   shell.http.answer(manifest("0.6.0", signature));
   shell.http.answer(manifest("0.6.0", signature));
   EXPECT_EQ(shell.http.pending(), 1u) << "one download";
-  shell.http.answer(kInstaller);
+  EXPECT_EQ(titles_since(second), expected({"Ardesia si sta aggiornando", "Aggiornamento in corso"},
+                                           {"Ardesia si sta aggiornando"}));
+  answer_download(kInstaller);
   EXPECT_EQ(shell.installer.installed.size(), 1u);
   shell.installer.finish(false);
   // Once that install has ended, a later check may try again.
   check();
   shell.http.answer(manifest("0.6.0", signature));
   EXPECT_EQ(shell.http.pending(), 1u);
+}
+
+TEST_P(UpdateCheck, ACheckWhileAnUpdateInstallsStartsNoOtherAndAManualOneSaysSo) {
+  reach_download();
+  const auto requests = shell.http.requests.size();
+  for (int step = 0; step < 2; ++step) {
+    const auto before = check();
+    EXPECT_EQ(shell.http.requests.size(), requests) << "no manifest fetched";
+    EXPECT_EQ(titles_since(before), expected({"Aggiornamento in corso"}, {}));
+    if (manual()) {
+      EXPECT_EQ(last_body(),
+                "Sto già installando un aggiornamento: l'app si riapre da sola tra poco.");
+    }
+    if (step == 0) answer_download(kInstaller);  // then the install step runs
+  }
+  shell.installer.finish(false);
+  check();
+  EXPECT_EQ(shell.http.requests.size(), requests + 1) << "a check after it fetches the manifest";
 }
 
 TEST_P(UpdateCheck, TwoChecksAtOnceEachActOnTheirOwn) {
@@ -326,7 +408,7 @@ TEST_P(UpdateCheck, ClickOnAnUpdateToastOpensTheSiteInTheMainWindow) {
   ports::WindowSpec main;
   main.label = labels::kMain;
   shell.windows.create(main);
-  reach_download(signer_->sign(kInstaller));
+  reach_download();
   ASSERT_TRUE(shell.notifications.activate(shell.notifications.shown().size() - 1, ""));
   shell.ui.run_all();
   const auto navigations = shell.webviews.navigations();

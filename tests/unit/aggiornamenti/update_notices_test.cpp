@@ -20,6 +20,8 @@ TEST(UpdateNotices, TextsAndWhenTheyAreShown) {
        "Arriva la versione 0.6.0: l'app si riapre da sola tra poco.", true},
       {UpdateNotice::UpdateFailed, "Aggiornamento non riuscito",
        "Riprova più tardi dal menu dell'icona vicino all'orologio.", false},
+      {UpdateNotice::Installing, "Aggiornamento in corso",
+       "Sto già installando un aggiornamento: l'app si riapre da sola tra poco.", false},
   };
   for (const auto& c : cases) {
     const auto manual = update_notification(c.notice, true, "0.6.0");

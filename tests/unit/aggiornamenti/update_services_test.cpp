@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "aggiornamenti/edition.h"
+#include "base/labels.h"
 #include "fakes/fake_shell.h"
 #include "lib/app.h"
 #include "lib/command_handlers.h"
-#include "base/labels.h"
 #include "unit/aggiornamenti/minisign_tool.h"
 
 namespace ardesia::aggiornamenti {

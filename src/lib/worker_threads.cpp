@@ -1,0 +1,25 @@
+#include "lib/worker_threads.h"
+
+namespace ardesia {
+
+void WorkerThreads::start(std::function<void()> work) {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::lock_guard lock(mutex_);
+  // Finished threads are joined (at once) and dropped, so the list stays short.
+  std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
+  workers_.push_back({done, std::jthread([done, work = std::move(work)] {
+                        work();
+                        done->store(true);
+                      })});
+}
+
+void WorkerThreads::wait() {
+  std::vector<Worker> running;
+  {
+    std::lock_guard lock(mutex_);
+    running.swap(workers_);
+  }
+  running.clear();  // each jthread joins as it is destroyed
+}
+
+}  // namespace ardesia
