@@ -91,14 +91,16 @@ class UpdateRun : public std::enable_shared_from_this<UpdateRun> {
   void verify(std::shared_ptr<ports::DownloadedFile> file, const MinisignSignature& signature,
               const InstallRecord& release) {
     if (!file) return fail();
-    app_.updates.verifiers.start([ui = &app_.ports.ui, key = updater_.key, signature,
-                                  self = shared_from_this(), file = std::move(file),
-                                  release]() mutable {
+    const bool started = app_.updates.verifiers.start([ui = &app_.ports.ui, key = updater_.key,
+                                                       signature, self = shared_from_this(),
+                                                       file = std::move(file), release]() mutable {
       const bool ok = verify_minisign_file(file->path(), key, signature, kDownloadMaxBytes);
       ui->post([self = std::move(self), file = std::move(file), release = std::move(release), ok] {
         self->on_verified(file, release, ok);
       });
     });
+    // No thread to verify on: the download goes, unrun, and the check fails.
+    if (!started) fail();
   }
 
   void on_verified(std::shared_ptr<ports::DownloadedFile> file, const InstallRecord& release,

@@ -41,10 +41,12 @@ bool sign_in_start_enabled(App& app) {
 
 void toggle_sign_in_start(App& app) {
   if (aggiornamenti::is_store_edition(app)) {
-    app.sign_in_start.start([&app] {
+    const bool started = app.sign_in_start.start([&app] {
       toggle_startup_task(app.ports.startup_task);
       app.ports.ui.post([&app] { menu::tray_refresh(app); });
     });
+    // With no thread to ask Windows on, the switch stays as it was.
+    if (!started) menu::tray_refresh(app);
     return;
   }
   auto& autostart = app.ports.autostart;

@@ -1,16 +1,23 @@
 #include "lib/worker_threads.h"
 
+#include <system_error>
+
 namespace ardesia {
 
-void WorkerThreads::start(std::function<void()> work) {
+bool WorkerThreads::start(std::function<void()> work) {
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(mutex_);
   // Finished threads are joined (at once) and dropped, so the list stays short.
   std::erase_if(workers_, [](const Worker& worker) { return worker.done->load(); });
-  workers_.push_back({done, std::jthread([done, work = std::move(work)] {
-                        work();
-                        done->store(true);
-                      })});
+  try {
+    workers_.push_back({done, std::jthread([done, work = std::move(work)] {
+                          work();
+                          done->store(true);
+                        })});
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 void WorkerThreads::wait() {

@@ -19,7 +19,8 @@ class WorkerThreads {
   WorkerThreads& operator=(const WorkerThreads&) = delete;
   ~WorkerThreads() { wait(); }
 
-  void start(std::function<void()> work);
+  // False when the system gives no thread: the job is dropped, never run.
+  [[nodiscard]] bool start(std::function<void()> work);
   // Blocks until every started job has finished.
   void wait();
 
