@@ -171,6 +171,13 @@
       const anchor = target.closest("a[href]");
       if (!anchor || typeof anchor.href !== "string") return;
       const href = anchor.href;
+      // The engine opens no other scheme itself: mail and phone links go to
+      // the desktop's handlers, as other links that leave do.
+      if (/^(mailto|tel):/i.test(href)) {
+        event.preventDefault();
+        send("open_external", { url: href });
+        return;
+      }
       if (!/^https?:/i.test(href)) return;
       if (isInside(href)) {
         if (anchor.target.toLowerCase() === "_blank") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ardesia {
 
@@ -13,6 +14,10 @@ bool navigation_allowed(const Config& config, const std::string& url);
 
 // The handler given to the main window: refused URLs go to the default browser.
 bool handle_main_navigation(App& app, const std::string& url);
+
+// Whether links of `scheme` (lower case) leave for the desktop's handlers:
+// http, https, mailto and tel.
+bool handed_to_desktop(std::string_view scheme);
 
 // Discord's web domain, whose sign-in pages may open inside the window.
 inline constexpr const char* kDiscordDomain = "discord.com";

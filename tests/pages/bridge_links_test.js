@@ -28,7 +28,11 @@
     ["Discord login over http", "http://discord.com/login", "", "external"],
     ["look-alike Discord", "https://notdiscord.com/login", "", "external"],
     ["shell host over https", "https://avvio/pagina", "", "proceeds"],
-    ["mail link", "mailto:info@example.org", "", "proceeds"],
+    ["mail link", "mailto:info@example.org?subject=Ciao", "", "external"],
+    ["mail link in capitals", "MAILTO:info@example.org", "", "external"],
+    ["phone link", "tel:+39061234567", "", "external"],
+    ["mail link in a new window", "mailto:info@example.org", "_blank", "external"],
+    ["other scheme", "skype:utente?call", "", "proceeds"],
     ["shell scheme link", "ardesia-app://avvio/index.html", "", "proceeds"],
   ];
 
