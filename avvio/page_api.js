@@ -93,15 +93,19 @@
   };
   const transport = transports[shell.transport]();
 
+  // Whatever the page hands over (a symbol, an object whose conversion
+  // throws), the answer is a rejected promise: nothing escapes the call.
   function invoke(command, args) {
+    let name;
     let text;
     try {
+      name = String(command);
       text = JSON.stringify(args === undefined || args === null ? {} : args);
     } catch (error) {
       return Promise.reject(error);
     }
     if (typeof text !== "string") return Promise.reject(new TypeError("arguments without a JSON form"));
-    return transport.call(String(command), text).then((reply) => {
+    return transport.call(name, text).then((reply) => {
       const answer = JSON.parse(reply);
       if (answer.ok) return answer.value;
       throw new Error(answer.error);
