@@ -44,8 +44,9 @@
 
   // [label, a command name whose conversion to text throws]
   const NAMES_WITHOUT_TEXT = [
-    ["a symbol", () => Symbol("notify")],
-    ["an object whose conversion throws", () => ({ toString() { throw new Error("no"); } })],
+    ["an object whose toString throws", () => ({ toString() { throw new Error("no"); } })],
+    ["an object whose conversion throws", () => ({ [Symbol.toPrimitive]() { throw new Error("no"); } })],
+    ["an object with no conversion", () => Object.create(null)],
   ];
 
   // [label, message the native side sends, whether it names the waiting call]
