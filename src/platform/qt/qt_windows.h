@@ -4,10 +4,12 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/qt/page_api.h"
 #include "platform/qt/web_window.h"
 #include "platform/qt/window_state_store.h"
+#include "ports/notifications.h"
 #include "ports/windows.h"
 
 class QWebEngineProfile;
@@ -21,8 +23,10 @@ class QtWindows final : public QObject,
                         public ports::Webviews,
                         public ports::Screens {
  public:
+  // `notifications` tells the member when a page had to be loaded again.
   QtWindows(QWebEngineProfile* profile, std::string app_scheme, std::string app_host,
-            std::string site_origin, WindowStateStore* state_store);
+            std::string site_origin, WindowStateStore* state_store,
+            ports::Notifications* notifications, std::string app_id);
   ~QtWindows() override;
   QtWindows(const QtWindows&) = delete;
   QtWindows& operator=(const QtWindows&) = delete;
@@ -68,12 +72,16 @@ class QtWindows final : public QObject,
   Result on_ui(std::function<Result()> work) const;
   bool with_window(const std::string& label, const std::function<void(WebWindow&)>& work);
   bool handle_event(const ports::WindowEvent& event);
+  void tell_page_reloaded();
 
   QWebEngineProfile* profile_;
   std::string app_scheme_;
   std::string app_host_;
   QString api_script_;
   WindowStateStore* state_store_;
+  ports::Notifications* notifications_;
+  std::string app_id_;
+  std::unique_ptr<ports::ShownToast> reload_notice_;
   CommandSink commands_;
   WebWindow::EventSink events_;
   std::map<std::string, QPointer<WebWindow>> windows_;  // touched on the UI thread only
