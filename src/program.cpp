@@ -107,10 +107,15 @@ int ardesia::run_program(int argc, char** argv) {
                                                                    .http = http,
                                                                    .tray = tray},
                                                                   desktop));
-  windows.set_command_sink([&app](const std::string& label, const std::string& url,
-                                  const std::string& command, const std::string& args) {
-    return ardesia::answer_page_call(app, {label, url}, command, args);
-  });
+  windows.set_page_api({.commands =
+                            [&app](const std::string& label, const std::string& url,
+                                   const std::string& command, const std::string& args) {
+                              return ardesia::answer_page_call(app, {label, url}, command, args);
+                            },
+                        .admitted =
+                            [&app](const std::string& label, const std::string& url) {
+                              return ardesia::page_admitted(app.config, {label, url});
+                            }});
   windows.set_event_sink([&app](const ardesia::ports::WindowEvent& event) {
     return ardesia::on_window_event(app, event);
   });

@@ -88,7 +88,7 @@ bool QtWindows::create(const ports::WindowSpec& spec) {
         spec.local ? QUrl(QString::fromStdString(app_scheme_ + "://" + app_host_ + "/" + spec.url))
                    : QUrl(QString::fromStdString(spec.url));
     auto* created = new WebWindow(
-        spec, url, profile_, api_script_, commands_,
+        spec, url, profile_, api_script_, page_api_,
         [this](const ports::WindowEvent& event) { return handle_event(event); },
         [this] { tell_page_reloaded(); });
     windows_[spec.label] = created;
@@ -108,7 +108,7 @@ QtWindows::~QtWindows() {
   // profile they run in (the application object owns it), and nothing they
   // report on the way may reach the application, which is gone by now.
   events_ = nullptr;
-  commands_ = nullptr;
+  page_api_ = {};
   for (auto& [label, window] : windows_) delete window.data();
 }
 

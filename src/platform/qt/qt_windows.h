@@ -32,7 +32,9 @@ class QtWindows final : public QObject,
   QtWindows& operator=(const QtWindows&) = delete;
 
   // Wired after construction because the application needs the ports first.
-  void set_command_sink(CommandSink sink) { commands_ = std::move(sink); }
+  // The page API: calls go to `sinks.commands`, which judges each caller;
+  // drag presses move a window for the pages `sinks.admitted` admits.
+  void set_page_api(PageApiSinks sinks) { page_api_ = std::move(sinks); }
   void set_event_sink(WebWindow::EventSink sink) { events_ = std::move(sink); }
 
   bool create(const ports::WindowSpec& spec) override;
@@ -82,7 +84,7 @@ class QtWindows final : public QObject,
   ports::Notifications* notifications_;
   std::string app_id_;
   std::unique_ptr<ports::ShownToast> reload_notice_;
-  CommandSink commands_;
+  PageApiSinks page_api_;
   WebWindow::EventSink events_;
   std::map<std::string, QPointer<WebWindow>> windows_;  // touched on the UI thread only
 };

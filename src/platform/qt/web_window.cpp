@@ -54,7 +54,7 @@ bool GuardedPage::javaScriptConfirm(const QUrl& origin, const QString& message) 
 }
 
 WebWindow::WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineProfile* profile,
-                     const QString& api_script, CommandSink commands, EventSink events,
+                     const QString& api_script, PageApiSinks page_api, EventSink events,
                      std::function<void()> page_reloaded)
     : label_(spec.label), events_(std::move(events)), page_reloaded_(std::move(page_reloaded)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -82,7 +82,7 @@ WebWindow::WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineP
 
   auto* channel = new QWebChannel(page_);
   channel->registerObject(QStringLiteral("arShell"), new PageApi(
-                                                         label_, page_, std::move(commands),
+                                                         label_, page_, std::move(page_api),
                                                          [this] {
                                                            if (auto* handle = windowHandle())
                                                              handle->startSystemMove();

@@ -51,7 +51,7 @@ class WebWindow final : public QWidget {
   // `page_reloaded` is told when the page's engine process went away and the
   // page was loaded again.
   WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineProfile* profile,
-            const QString& api_script, CommandSink commands, EventSink events,
+            const QString& api_script, PageApiSinks page_api, EventSink events,
             std::function<void()> page_reloaded);
 
   QWebEnginePage* page() const { return page_; }

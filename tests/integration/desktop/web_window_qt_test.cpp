@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fakes/fake_notifications.h"
+#include "platform/qt/page_api.h"
 #include "platform/qt/qt_windows.h"
 #include "platform/qt/window_state_store.h"
 
@@ -53,7 +54,19 @@ QString text_of(QWebEnginePage& page) {
 }
 
 // A real press and release of the element: the page sees the member's gesture.
-void click_element(WebWindow& window, const QString& selector) {
+// The engine drops input sent to a page that has not painted yet, as a
+// member's click on a page still blank would go nowhere.
+// `leaves`: the click takes the page away, so it cannot tell it saw it.
+void click_element(WebWindow& window, const QString& selector, bool leaves = false) {
+  ASSERT_TRUE(wait_until([&] {
+    return run_script(*window.page(),
+                      QStringLiteral("document.readyState === 'complete' && "
+                                     "performance.getEntriesByType('paint').length > 0"))
+        .toBool();
+  }));
+  run_script(*window.page(),
+             QStringLiteral("window.__clicked = false; addEventListener('click', () => "
+                            "{ window.__clicked = true; }, true)"));
   const QVariantList box =
       run_script(*window.page(), QStringLiteral("(() => { const r = document.querySelector('%1')"
                                                 ".getBoundingClientRect(); return [r.x + r.width "
@@ -67,6 +80,11 @@ void click_element(WebWindow& window, const QString& selector) {
   QTest::mouseClick(
       target, Qt::LeftButton, {},
       QPoint(static_cast<int>(box[0].toDouble()), static_cast<int>(box[1].toDouble())));
+  if (!leaves) {
+    ASSERT_TRUE(wait_until([&] {
+      return run_script(*window.page(), QStringLiteral("window.__clicked === true")).toBool();
+    }));
+  }
 }
 
 const char* const kPage = "data:text/html,<p id='x'>pagina uno</p>";
@@ -132,7 +150,7 @@ TEST_F(QtWindowsOnTheEngine, LossesInARowGetTheRetryPageWhoseButtonBringsThePage
       << text_of(*window.page()).toStdString() << " at "
       << window.page()->url().toString().left(80).toStdString();
   EXPECT_EQ(notifications_.attempts().size(), 2u) << "only the reloads are told";
-  click_element(window, QStringLiteral("#riprova"));
+  click_element(window, QStringLiteral("#riprova"), /*leaves=*/true);
   EXPECT_TRUE(wait_until([&] { return text_of(*window.page()) == "pagina uno"; }))
       << text_of(*window.page()).toStdString() << " at "
       << window.page()->url().toString().left(80).toStdString();
@@ -140,6 +158,32 @@ TEST_F(QtWindowsOnTheEngine, LossesInARowGetTheRetryPageWhoseButtonBringsThePage
   kill_renderer(window);
   EXPECT_TRUE(wait_until([&] { return text_of(*window.page()) == "pagina uno"; }));
   EXPECT_EQ(notifications_.attempts().size(), 3u);
+}
+
+// The channel's drag method judges its caller as the commands do: by the
+// window's admission of the page it shows now.
+TEST(PageApiOnTheEngine, ADragPressMovesTheWindowOnlyForAnAdmittedPage) {
+  QWebEnginePage page;
+  bool loaded = false;
+  QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+  page.load(QUrl(QString::fromLatin1(kPage)));
+  ASSERT_TRUE(wait_until([&] { return loaded; }));
+  for (const bool admit : {false, true}) {
+    std::vector<std::string> judged;
+    int moves = 0;
+    PageApi api(
+        "lettore", &page,
+        {.commands = {},
+         .admitted =
+             [&](const std::string& label, const std::string& url) {
+               judged.push_back(label + " " + url);
+               return admit;
+             }},
+        [&] { ++moves; }, nullptr);
+    api.startDrag();
+    EXPECT_EQ(judged, std::vector<std::string>{"lettore " + committed_url(page)});
+    EXPECT_EQ(moves, admit ? 1 : 0);
+  }
 }
 
 // Answers the next modal question with the button labelled `answer`, and
