@@ -58,10 +58,25 @@ bool handed_to_desktop(std::string_view scheme) {
          kHandedOutSchemes.end();
 }
 
-bool handle_main_navigation(App& app, const std::string& url) {
-  if (navigation_allowed(app.config, url)) return true;
+namespace {
+
+bool refuse_and_hand_out(App& app, const std::string& url) {
   if (handed_to_desktop(scheme_of(url))) app.ports.opener.open_url(url);
   return false;
+}
+
+}  // namespace
+
+bool handle_main_navigation(App& app, const std::string& url) {
+  if (navigation_allowed(app.config, url)) return true;
+  return refuse_and_hand_out(app, url);
+}
+
+bool handle_local_window_navigation(App& app, const std::string& text) {
+  const auto url = parse_url(text);
+  if (url && url->scheme == app.config.app_scheme && url->host == app.config.app_host) return true;
+  if (url && url->scheme == "data") return true;
+  return refuse_and_hand_out(app, text);
 }
 
 }  // namespace ardesia
