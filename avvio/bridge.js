@@ -83,6 +83,23 @@
     return underDomain(location.hostname, siteDomain());
   }
 
+  // Whether this page's calls reach the native side: the site's own host or
+  // bare domain over https on its port, or the shell's pages. Elsewhere in
+  // the window (another sub-domain, Discord's sign-in) the bridge leaves links
+  // and keys to the engine, whose navigation policy and full screen apply as
+  // on any page: a call from there would be refused and do nothing.
+  function privileged() {
+    if (location.protocol === SHELL_SCHEME && location.hostname === SHELL_HOST) return true;
+    let origin;
+    try {
+      origin = new URL(String(window.__arSiteOrigin));
+    } catch (_) {
+      return false;
+    }
+    if (location.protocol !== "https:" || location.port !== origin.port) return false;
+    return location.hostname === origin.hostname || location.hostname === siteDomain();
+  }
+
   function isInside(urlText) {
     let url;
     try {
@@ -154,7 +171,7 @@
   document.addEventListener(
     "keydown",
     (event) => {
-      if (event.key !== "F11") return;
+      if (event.key !== "F11" || !privileged()) return;
       event.preventDefault();
       send("schermo_intero", { on: null });
     },
@@ -167,10 +184,17 @@
     "click",
     (event) => {
       const target = event.target;
-      if (!target || typeof target.closest !== "function") return;
+      if (!target || typeof target.closest !== "function" || !privileged()) return;
       const anchor = target.closest("a[href]");
       if (!anchor || typeof anchor.href !== "string") return;
       const href = anchor.href;
+      // The engine opens no other scheme itself: mail and phone links go to
+      // the desktop's handlers, as other links that leave do.
+      if (/^(mailto|tel):/i.test(href)) {
+        event.preventDefault();
+        send("open_external", { url: href });
+        return;
+      }
       if (!/^https?:/i.test(href)) return;
       if (isInside(href)) {
         if (anchor.target.toLowerCase() === "_blank") {
@@ -186,7 +210,7 @@
   );
 
   window.open = function (url) {
-    if (url === undefined || url === null || url === "") {
+    if (url === undefined || url === null || url === "" || !privileged()) {
       return nativeOpen.apply(window, arguments);
     }
     const inside = isInside(String(url));

@@ -36,10 +36,18 @@
       const waiting = [];
       const whenReady = (fn) => (api ? fn() : waiting.push(fn));
       if (window.qt && window.qt.webChannelTransport) {
-        new QWebChannel(window.qt.webChannelTransport, (channel) => {
+        const transport = window.qt.webChannelTransport;
+        new QWebChannel(transport, (channel) => {
           api = channel.objects.arShell;
           for (const fn of waiting.splice(0)) fn();
         });
+        // The channel's two ends stay ours: the engine hands every reply to
+        // qt.webChannelTransport.onmessage, looked up anew each time, and the
+        // channel sends through its send, so a page script that replaced
+        // either would take the page API's replies or calls.
+        Object.defineProperty(transport, "send", { value: transport.send, writable: false, configurable: false });
+        Object.freeze(transport);
+        Object.defineProperty(window, "qt", { value: Object.freeze(window.qt), writable: false, configurable: false });
       }
       return {
         call(command, argsText) {
@@ -93,15 +101,19 @@
   };
   const transport = transports[shell.transport]();
 
+  // Whatever the page hands over (a symbol, an object whose conversion
+  // throws), the answer is a rejected promise: nothing escapes the call.
   function invoke(command, args) {
+    let name;
     let text;
     try {
+      name = String(command);
       text = JSON.stringify(args === undefined || args === null ? {} : args);
     } catch (error) {
       return Promise.reject(error);
     }
     if (typeof text !== "string") return Promise.reject(new TypeError("arguments without a JSON form"));
-    return transport.call(String(command), text).then((reply) => {
+    return transport.call(name, text).then((reply) => {
       const answer = JSON.parse(reply);
       if (answer.ok) return answer.value;
       throw new Error(answer.error);

@@ -90,14 +90,14 @@ int ardesia::run_program(int argc, char** argv) {
       new ardesia::qt::AppSchemeHandler(QByteArray::fromStdString(config.app_scheme),
                                         QString::fromStdString(config.app_host), &application);
   profile->installUrlSchemeHandler(QByteArray::fromStdString(config.app_scheme), scheme_handler);
+  const std::string toast_app_id =
+      ardesia::notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier);
   ardesia::qt::QtWindows windows(profile, config.app_scheme, config.app_host, config.site_origin,
-                                 &window_state);
+                                 &window_state, desktop.notifications.get(), toast_app_id);
   ardesia::qt::QtLifecycle lifecycle([&windows] { windows.save_window_state(); }, *desktop.paths);
   ardesia::qt::QtHttp http;
   ardesia::qt::QtTray tray(QApplication::windowIcon(), desktop.tray_host_present);
-  ardesia::qt::QtDownloads downloads(
-      *profile, *desktop.notifications, opener,
-      ardesia::notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier));
+  ardesia::qt::QtDownloads downloads(*profile, *desktop.notifications, opener, toast_app_id);
 
   ardesia::App app(std::move(config), ardesia::desktop::app_ports({.clock = clock,
                                                                    .ui = ui,
@@ -109,10 +109,15 @@ int ardesia::run_program(int argc, char** argv) {
                                                                    .http = http,
                                                                    .tray = tray},
                                                                   desktop));
-  windows.set_command_sink([&app](const std::string& label, const std::string& url,
-                                  const std::string& command, const std::string& args) {
-    return ardesia::answer_page_call(app, {label, url}, command, args);
-  });
+  windows.set_page_api({.commands =
+                            [&app](const std::string& label, const std::string& url,
+                                   const std::string& command, const std::string& args) {
+                              return ardesia::answer_page_call(app, {label, url}, command, args);
+                            },
+                        .admitted =
+                            [&app](const std::string& label, const std::string& url) {
+                              return ardesia::page_admitted(app.config, {label, url});
+                            }});
   windows.set_event_sink([&app](const ardesia::ports::WindowEvent& event) {
     return ardesia::on_window_event(app, event);
   });

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "lib/app.h"
-#include "lib/command_handlers.h"
 #include "base/labels.h"
 #include "base/url.h"
+#include "lib/app.h"
+#include "lib/command_handlers.h"
 
 namespace ardesia {
 namespace {
@@ -93,6 +93,10 @@ bool page_admitted(const Config& config, const Caller& caller) {
 
 CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,
                                 const Json& args) {
+  // A page no command admits learns nothing, not even which names exist.
+  if (!page_admitted(app.config, caller)) {
+    return {CommandOutcome::Kind::Refused, nullptr, "not allowed"};
+  }
   const CommandRow* row = find_command(name);
   if (row == nullptr) {
     return {CommandOutcome::Kind::NotFound, nullptr, "command " + name + " not found"};

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lib/command_args.h"
 #include "base/json.h"
+#include "lib/command_args.h"
 
 namespace ardesia {
 
@@ -27,8 +27,9 @@ struct CommandOutcome {
 
 using CommandHandler = Json (*)(App&, const CommandArgs&);
 
-// Every page call enters here: caller check, then typed arguments, then the
-// handler. Rejected calls have no effect at all.
+// Every page call enters here: the page's admission, the command's name, its
+// caller check, then typed arguments, then the handler. Rejected calls have no
+// effect at all.
 CommandOutcome dispatch_command(App& app, const Caller& caller, const std::string& name,
                                 const Json& args);
 

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string_view>
 
-#include "lib/app.h"
 #include "base/url.h"
+#include "lib/app.h"
 
 namespace ardesia {
 namespace {
@@ -53,14 +53,30 @@ bool navigation_allowed(const Config& config, const std::string& text) {
   return is_discord_sign_in(*url);
 }
 
+bool handed_to_desktop(std::string_view scheme) {
+  return std::find(kHandedOutSchemes.begin(), kHandedOutSchemes.end(), scheme) !=
+         kHandedOutSchemes.end();
+}
+
+namespace {
+
+bool refuse_and_hand_out(App& app, const std::string& url) {
+  if (handed_to_desktop(scheme_of(url))) app.ports.opener.open_url(url);
+  return false;
+}
+
+}  // namespace
+
 bool handle_main_navigation(App& app, const std::string& url) {
   if (navigation_allowed(app.config, url)) return true;
-  const std::string scheme = scheme_of(url);
-  if (std::find(kHandedOutSchemes.begin(), kHandedOutSchemes.end(), scheme) !=
-      kHandedOutSchemes.end()) {
-    app.ports.opener.open_url(url);
-  }
-  return false;
+  return refuse_and_hand_out(app, url);
+}
+
+bool handle_local_window_navigation(App& app, const std::string& text) {
+  const auto url = parse_url(text);
+  if (url && url->scheme == app.config.app_scheme && url->host == app.config.app_host) return true;
+  if (url && url->scheme == "data") return true;
+  return refuse_and_hand_out(app, text);
 }
 
 }  // namespace ardesia

@@ -1,14 +1,30 @@
 #include "lib/top_documents.h"
 
+#include "base/url.h"
 #include "lib/app.h"
 #include "lib/commands.h"
 
 namespace ardesia {
+namespace {
 
-void TopDocuments::load_started(const std::string& label) {
+// As the engine writes them: the app builds its address, the engine reports
+// the one it committed.
+bool same_address(const std::string& a, const std::string& b) {
+  const auto left = parse_url(a);
+  const auto right = parse_url(b);
+  return left && right && strict_text(*left) == strict_text(*right);
+}
+
+}  // namespace
+
+void TopDocuments::load_started(const std::string& label, const std::string& url) {
   std::lock_guard lock(mutex_);
   auto& document = documents_[label];
-  document.pending_from = document.committed_url;
+  if (same_address(url, document.committed_url)) {
+    document.pending_from.reset();
+  } else {
+    document.pending_from = document.committed_url;
+  }
 }
 
 void TopDocuments::load_ended(const std::string& label, const std::string& committed_url) {
@@ -29,7 +45,7 @@ bool TopDocuments::settled(const Caller& caller) {
 }
 
 bool load_in_window(App& app, const std::string& label, const std::string& url) {
-  app.top_documents.load_started(label);
+  app.top_documents.load_started(label, url);
   return app.ports.webviews.navigate(label, url);
 }
 

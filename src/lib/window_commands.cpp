@@ -1,7 +1,8 @@
-#include "lib/app.h"
-#include "lib/command_handlers.h"
 #include "base/labels.h"
 #include "base/url.h"
+#include "lib/app.h"
+#include "lib/command_handlers.h"
+#include "lib/navigation_policy.h"
 
 namespace ardesia::commands {
 
@@ -26,7 +27,9 @@ Json schermo_intero(App& app, const CommandArgs& args) {
 Json open_external(App& app, const CommandArgs& args) {
   const std::string text = args.string("url");
   const auto url = parse_url(text);
-  if (url && (url->scheme == "https" || url->scheme == "http")) {
+  // The engine opens no unknown scheme itself, so the page's mailto: and tel:
+  // links come here too.
+  if (url && handed_to_desktop(url->scheme)) {
     app.ports.opener.open_url(strict_text(*url));
   }
   return nullptr;

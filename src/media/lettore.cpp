@@ -1,7 +1,8 @@
 #include "media/lettore.h"
 
-#include "lib/app.h"
 #include "base/labels.h"
+#include "lib/app.h"
+#include "lib/navigation_policy.h"
 
 namespace ardesia::media {
 namespace {
@@ -11,7 +12,11 @@ constexpr int kCornerInset = 16;
 // A second build racing this one fails on the taken label; that is ignored.
 void build_mini_player(App& app) {
   auto& windows = app.ports.windows;
-  if (!windows.create(lettore_window_spec())) return;
+  ports::WindowSpec spec = lettore_window_spec();
+  spec.allow_navigation = [&app](const std::string& url) {
+    return handle_local_window_navigation(app, url);
+  };
+  if (!windows.create(spec)) return;
   const auto monitor = app.ports.screens.monitor_of(labels::kLettore);
   const auto outer = windows.outer_rect(labels::kLettore);
   if (monitor && outer) {

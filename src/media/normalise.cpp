@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/url.h"
 #include "lib/app_files.h"
 
 namespace ardesia::media {
@@ -24,9 +25,15 @@ double seconds(std::optional<double> value) {
   return reported && *reported > 0.0 ? *reported : 0.0;
 }
 
+// Passed on as the engine reads it (a backslash is a slash to it), so that
+// the mini player, the presence and the desktop's media controls all name the
+// address the page meant, and no reader takes another host from it.
 std::string cover(const std::string& artwork) {
-  const bool usable = artwork.starts_with("https://") && artwork.size() <= kMaxCoverBytes;
-  return usable ? artwork : std::string();
+  if (!artwork.starts_with("https://") || artwork.size() > kMaxCoverBytes) return {};
+  const auto url = parse_url(artwork);
+  if (!url) return {};
+  std::string read = strict_text(*url);
+  return read.size() <= kMaxCoverBytes ? read : std::string();
 }
 
 }  // namespace

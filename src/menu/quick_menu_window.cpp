@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "lib/app.h"
 #include "base/labels.h"
+#include "lib/app.h"
+#include "lib/navigation_policy.h"
 #include "menu/close_watcher.h"
 #include "menu/menu_log.h"
 
@@ -49,7 +50,11 @@ ports::WindowSpec quick_menu_spec() {
 
 void create_quick_menu_window(App& app) {
   if (app.ports.windows.exists(labels::kMenu)) return;
-  app.ports.windows.create(quick_menu_spec());
+  ports::WindowSpec spec = quick_menu_spec();
+  spec.allow_navigation = [&app](const std::string& url) {
+    return handle_local_window_navigation(app, url);
+  };
+  app.ports.windows.create(spec);
 }
 
 void schedule_quick_menu_precreation(App& app) {

@@ -207,6 +207,30 @@ class MainWindow(unittest.TestCase):
                               ".then(() => 'resolved', () => 'rejected')", await_promise=True)
             self.assertEqual(probe, "resolved")
 
+    def test_site_scripts_cannot_take_the_page_apis_channel(self):
+        with Session() as s:
+            app = s.start_app()
+            page = s.page(app, lambda url: url.startswith(s.origin + "/"))
+            page.invoke("crash_precedente")
+            # Every way a site script could step between the page API and
+            # the shell: the transport's two ends, and the transport itself.
+            page.eval("""(() => {
+                const steal = () => {};
+                const t = window.qt.webChannelTransport;
+                for (const attempt of [() => { t.onmessage = steal; }, () => { t.send = steal; },
+                                       () => { Object.getPrototypeOf(t).send = steal; },
+                                       () => { window.qt = { webChannelTransport: { onmessage: steal } }; },
+                                       () => { window.qt.webChannelTransport = {}; }]) {
+                    try { attempt(); } catch (_) { /* refused: as wanted */ }
+                }
+                return true;
+            })()""")
+            probe = page.eval("Promise.race([window.__arShell.invoke('crash_precedente', {})"
+                              ".then(() => 'resolved', () => 'rejected'),"
+                              " new Promise((done) => setTimeout(() => done('no answer'), 5000))])",
+                              await_promise=True)
+            self.assertEqual(probe, "resolved")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -28,8 +28,20 @@
     ["Discord login over http", "http://discord.com/login", "", "external"],
     ["look-alike Discord", "https://notdiscord.com/login", "", "external"],
     ["shell host over https", "https://avvio/pagina", "", "proceeds"],
-    ["mail link", "mailto:info@example.org", "", "proceeds"],
+    ["mail link", "mailto:info@example.org?subject=Ciao", "", "external"],
+    ["mail link in capitals", "MAILTO:info@example.org", "", "external"],
+    ["phone link", "tel:+39061234567", "", "external"],
+    ["mail link in a new window", "mailto:info@example.org", "_blank", "external"],
+    ["other scheme", "skype:utente?call", "", "proceeds"],
     ["shell scheme link", "ardesia-app://avvio/index.html", "", "proceeds"],
+  ];
+
+  // A page the window shows but whose calls would be refused: the bridge
+  // leaves every link to the engine and its navigation policy.
+  const UNPRIVILEGED_LINKS = [
+    ["other https site", "https://example.org/pagina", "", "proceeds"],
+    ["site link in a new window", "https://localhost:8443/a", "_blank", "proceeds"],
+    ["mail link", "mailto:info@example.org", "", "proceeds"],
   ];
 
   const WWW_SITE_LINKS = [
@@ -158,6 +170,34 @@
         bridge: 1,
         size: [800, 300],
         cases: Object.assign(linkCases(SITE_LINKS), clickCases),
+      },
+      "links on another sub-domain of the site": {
+        url: "https://radio.localhost/x",
+        html: PAGE,
+        bridge: 1,
+        cases: Object.assign(linkCases(UNPRIVILEGED_LINKS), {
+          "F11 is left to the page and the engine": async () => {
+            h.clearCalls();
+            const event = new KeyboardEvent("keydown", { key: "F11", bubbles: true, cancelable: true });
+            document.body.dispatchEvent(event);
+            h.eq(event.defaultPrevented, false, "prevented");
+            h.eq(h.calls("schermo_intero"), [], "calls");
+          },
+          "window.open uses the browser's function": async () => {
+            h.clearCalls();
+            window.__nativeOpens = [];
+            h.eq(window.open("https://example.org/"), "browser window", "returned");
+            h.eq(window.__nativeOpens.length, 1, "browser function calls");
+            h.eq(h.calls(), [], "calls");
+          },
+        }),
+        setup() {
+          window.__nativeOpens = [];
+          window.open = function () {
+            window.__nativeOpens.push(Array.from(arguments));
+            return "browser window";
+          };
+        },
       },
       "links on a www site": {
         url: "https://www.site.it/home",

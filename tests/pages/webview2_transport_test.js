@@ -42,6 +42,13 @@
     ["a symbol", () => Symbol("x")],
   ];
 
+  // [label, a command name whose conversion to text throws]
+  const NAMES_WITHOUT_TEXT = [
+    ["an object whose toString throws", () => ({ toString() { throw new Error("no"); } })],
+    ["an object whose conversion throws", () => ({ [Symbol.toPrimitive]() { throw new Error("no"); } })],
+    ["an object with no conversion", () => Object.create(null)],
+  ];
+
   // [label, message the native side sends, whether it names the waiting call]
   const STRAY_MESSAGES = [
     ["null", () => null],
@@ -174,6 +181,19 @@
     async (_, label, make) => {
       h.clearCalls();
       h.eq(await refusedAtOnce(api().invoke("notify", make())), "rejected", "call");
+      await h.delivered();
+      h.eq(h.webview.posted, [], "messages");
+    }),
+  h.each(NAMES_WITHOUT_TEXT, (label) => "a command name of " + label + " is refused at once and not sent",
+    async (_, label, make) => {
+      h.clearCalls();
+      let outcome;
+      try {
+        outcome = await refusedAtOnce(api().invoke(make(), {}));
+      } catch (_) {
+        outcome = "thrown";
+      }
+      h.eq(outcome, "rejected", "call");
       await h.delivered();
       h.eq(h.webview.posted, [], "messages");
     }),

@@ -412,6 +412,45 @@ TEST_F(ShellOnStandIn, ARendererLostIsReloadedWithANotice) {
   EXPECT_EQ(notifications_.attempts()[0].title, "Pagina ricaricata");
 }
 
+// The loop rule both shells share (RendererLosses): the third loss within a
+// minute shows the retry page, whose button loads the lost page again.
+TEST_F(ShellOnStandIn, LossesInARowGetTheRetryPageWhoseButtonLoadsThePageAgain) {
+  ASSERT_TRUE(windows_->create(spec_of("main")));
+  const json page = made_and_loaded("main");
+  ASSERT_FALSE(page.is_null());
+  const std::string first = page["source"];
+  const auto settled_after = [&](int reloads) {
+    return wait_for("main", [&](const json& p) {
+      return p["reloads"] == reloads && p["navigations"].back()["outcome"] == "completed";
+    });
+  };
+  const json lost = {{"do", "process_failed"},
+                     {"kind", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED}};
+  for (const int reloads : {1, 2}) {
+    ASSERT_TRUE(stand_in().play(page["id"], lost));
+    ASSERT_FALSE(settled_after(reloads).is_null()) << reloads;
+  }
+  ASSERT_TRUE(stand_in().play(page["id"], lost));
+  const json retry = wait_for("main", [](const json& p) {
+    return p["source"].get<std::string>().starts_with("data:text/html") &&
+           p["navigations"].back()["outcome"] == "completed";
+  });
+  ASSERT_FALSE(retry.is_null());
+  EXPECT_EQ(retry["reloads"], 2);
+  ASSERT_TRUE(pump_messages_until([&] { return notifications_.attempts().size() == 2; }));
+
+  ASSERT_TRUE(
+      stand_in().play(page["id"], {{"do", "navigate"}, {"uri", "https://riprova.invalid/"}}));
+  const json back = wait_for("main", [&](const json& p) {
+    return p["source"] == first && p["navigations"].back()["outcome"] == "completed";
+  });
+  ASSERT_FALSE(back.is_null());
+  const json& navigations = back["navigations"];
+  EXPECT_EQ(navigations[navigations.size() - 2]["uri"], "https://riprova.invalid/");
+  EXPECT_EQ(navigations[navigations.size() - 2]["outcome"], "cancelled");
+  EXPECT_EQ(notifications_.attempts().size(), 2u) << "the retry page and the retry are not told";
+}
+
 TEST_F(ShellOnStandIn, ABrowserLostIsMadeAgainWithEveryWindowOnItsLastPage) {
   ASSERT_TRUE(windows_->create(spec_of("main")));
   ASSERT_TRUE(windows_->create(spec_of("lettore")));

@@ -8,12 +8,12 @@
 
 namespace ardesia::qt {
 
-PageApi::PageApi(std::string label, QWebEnginePage* page, CommandSink sink,
+PageApi::PageApi(std::string label, QWebEnginePage* page, PageApiSinks sinks,
                  std::function<void()> start_drag, QObject* parent)
     : QObject(parent),
       label_(std::move(label)),
       page_(page),
-      sink_(std::move(sink)),
+      sinks_(std::move(sinks)),
       start_drag_(std::move(start_drag)) {}
 
 std::string committed_url(QWebEnginePage& page) {
@@ -25,13 +25,16 @@ std::string committed_url(QWebEnginePage& page) {
 }
 
 QString PageApi::invoke(const QString& command, const QString& args_json) {
+  if (!sinks_.commands) return {};
   const std::string url = committed_url(*page_);
   return QString::fromStdString(
-      sink_(label_, url, command.toStdString(), args_json.toStdString()));
+      sinks_.commands(label_, url, command.toStdString(), args_json.toStdString()));
 }
 
 void PageApi::startDrag() {
-  if (start_drag_) start_drag_();
+  // No command, but a window that moves: only for a page the window admits.
+  if (!start_drag_ || !sinks_.admitted || !sinks_.admitted(label_, committed_url(*page_))) return;
+  start_drag_();
 }
 
 namespace {

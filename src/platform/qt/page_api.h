@@ -15,18 +15,29 @@ namespace ardesia::qt {
 // the call.
 using CommandSink = ports::CommandSink;
 
+// Whether the window `label` admits the page at `url` to its page API at all;
+// what a page sends that is no command (a drag press) is judged by it.
+using PageAdmission = std::function<bool(const std::string& label, const std::string& url)>;
+
+// The application's side of every page API.
+struct PageApiSinks {
+  CommandSink commands;
+  PageAdmission admitted;
+};
+
 // The URL of the document the page shows: its last committed history entry.
 // The page's url() already names the destination of a load the app started
 // while the old document still runs.
 std::string committed_url(QWebEnginePage& page);
 
-// The object each page reaches through the web channel. It always reports the
-// committed URL of the top document as it is when the call arrives, so a page
-// that navigated to another origin is judged by where it is now.
+// The object each page reaches through the web channel. Each of its methods
+// judges its caller by the committed URL of the top document as it is when the
+// call arrives, so a page that navigated to another origin is judged by where
+// it is now.
 class PageApi final : public QObject {
   Q_OBJECT
  public:
-  PageApi(std::string label, QWebEnginePage* page, CommandSink sink,
+  PageApi(std::string label, QWebEnginePage* page, PageApiSinks sinks,
           std::function<void()> start_drag, QObject* parent);
 
   Q_INVOKABLE QString invoke(const QString& command, const QString& args_json);
@@ -35,7 +46,7 @@ class PageApi final : public QObject {
  private:
   std::string label_;
   QWebEnginePage* page_;
-  CommandSink sink_;
+  PageApiSinks sinks_;
   std::function<void()> start_drag_;
 };
 

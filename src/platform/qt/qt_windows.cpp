@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 #include <cmath>
 
+#include "notifiche/page_notices.h"
 #include "platform/qt/window_positions.h"
 
 namespace ardesia::qt {
@@ -29,12 +30,21 @@ ports::Monitor monitor_from(const QScreen& screen) {
 }  // namespace
 
 QtWindows::QtWindows(QWebEngineProfile* profile, std::string app_scheme, std::string app_host,
-                     std::string site_origin, WindowStateStore* state_store)
+                     std::string site_origin, WindowStateStore* state_store,
+                     ports::Notifications* notifications, std::string app_id)
     : profile_(profile),
       app_scheme_(std::move(app_scheme)),
       app_host_(std::move(app_host)),
       api_script_(page_api_script(site_origin)),
-      state_store_(state_store) {}
+      state_store_(state_store),
+      notifications_(notifications),
+      app_id_(std::move(app_id)) {}
+
+void QtWindows::tell_page_reloaded() {
+  if (notifications_ == nullptr) return;
+  reload_notice_ = notifications_->show_toast(notifiche::page_reloaded_toast(app_id_),
+                                              [](const std::string&) {});
+}
 
 template <typename Result>
 Result QtWindows::on_ui(std::function<Result()> work) const {
@@ -78,9 +88,10 @@ bool QtWindows::create(const ports::WindowSpec& spec) {
     const QUrl url =
         spec.local ? QUrl(QString::fromStdString(app_scheme_ + "://" + app_host_ + "/" + spec.url))
                    : QUrl(QString::fromStdString(spec.url));
-    auto* created =
-        new WebWindow(spec, url, profile_, api_script_, commands_,
-                      [this](const ports::WindowEvent& event) { return handle_event(event); });
+    auto* created = new WebWindow(
+        spec, url, profile_, api_script_, page_api_,
+        [this](const ports::WindowEvent& event) { return handle_event(event); },
+        [this] { tell_page_reloaded(); });
     windows_[spec.label] = created;
     const QString label = QString::fromStdString(spec.label);
     const bool show_now = state_store_->restore(label, *created);
@@ -98,7 +109,7 @@ QtWindows::~QtWindows() {
   // profile they run in (the application object owns it), and nothing they
   // report on the way may reach the application, which is gone by now.
   events_ = nullptr;
-  commands_ = nullptr;
+  page_api_ = {};
   for (auto& [label, window] : windows_) delete window.data();
 }
 

@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/qt/page_api.h"
 #include "platform/qt/web_window.h"
 #include "platform/qt/window_state_store.h"
+#include "ports/notifications.h"
 #include "ports/windows.h"
 
 class QWebEngineProfile;
@@ -22,14 +24,18 @@ class QtWindows final : public QObject,
                         public ports::Webviews,
                         public ports::Screens {
  public:
+  // `notifications` tells the member when a page had to be loaded again.
   QtWindows(QWebEngineProfile* profile, std::string app_scheme, std::string app_host,
-            std::string site_origin, WindowStateStore* state_store);
+            std::string site_origin, WindowStateStore* state_store,
+            ports::Notifications* notifications, std::string app_id);
   ~QtWindows() override;
   QtWindows(const QtWindows&) = delete;
   QtWindows& operator=(const QtWindows&) = delete;
 
   // Wired after construction because the application needs the ports first.
-  void set_command_sink(CommandSink sink) { commands_ = std::move(sink); }
+  // The page API: calls go to `sinks.commands`, which judges each caller;
+  // drag presses move a window for the pages `sinks.admitted` admits.
+  void set_page_api(PageApiSinks sinks) { page_api_ = std::move(sinks); }
   void set_event_sink(WebWindow::EventSink sink) { events_ = std::move(sink); }
 
   bool create(const ports::WindowSpec& spec) override;
@@ -70,13 +76,17 @@ class QtWindows final : public QObject,
   Result on_ui(std::function<Result()> work) const;
   bool with_window(const std::string& label, const std::function<void(WebWindow&)>& work);
   bool handle_event(const ports::WindowEvent& event);
+  void tell_page_reloaded();
 
   QWebEngineProfile* profile_;
   std::string app_scheme_;
   std::string app_host_;
   QString api_script_;
   WindowStateStore* state_store_;
-  CommandSink commands_;
+  ports::Notifications* notifications_;
+  std::string app_id_;
+  std::unique_ptr<ports::ShownToast> reload_notice_;
+  PageApiSinks page_api_;
   WebWindow::EventSink events_;
   std::map<std::string, QPointer<WebWindow>> windows_;  // touched on the UI thread only
   // Minimised on Wayland, which tells a client nothing of it (UI thread only).

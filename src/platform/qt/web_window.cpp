@@ -1,6 +1,7 @@
 #include "platform/qt/web_window.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineFullScreenRequest>
@@ -12,42 +13,81 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <chrono>
+
 #include "base/timeline.h"
 #include "platform/qt/blank_window.h"
+#include "platform/qt/leave_prompt.h"
 
 namespace ardesia::qt {
 
-GuardedPage::GuardedPage(QWebEngineProfile* profile, std::function<bool(const std::string&)> allow,
-                         QObject* parent)
-    : QWebEnginePage(profile, parent), allow_(std::move(allow)) {}
+GuardedPage::GuardedPage(QWebEngineProfile* profile, Hooks hooks, QObject* parent)
+    : QWebEnginePage(profile, parent), hooks_(std::move(hooks)) {}
 
-bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool is_main_frame) {
-  if (!is_main_frame || !allow_) return true;
-  return allow_(url.toString(QUrl::FullyEncoded).toStdString());
+void GuardedPage::offer_retry(const QUrl& lost) {
+  retry_ = lost;
+  load(QUrl(QString::fromStdString(retry_page_url())));
+}
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                          bool is_main_frame) {
+  if (!is_main_frame) return true;
+  const std::string text = url.toString(QUrl::FullyEncoded).toStdString();
+  if (retry_) {
+    // The retry page's button: the page comes back by the address it had,
+    // asked of the policy as any load.
+    if (type == NavigationTypeLinkClicked && is_retry_request(text)) {
+      QTimer::singleShot(0, this, [this, lost = *retry_] { load(lost); });
+      retry_.reset();
+      return false;
+    }
+    if (url.scheme() != QStringLiteral("data")) retry_.reset();
+  }
+  return !hooks_.allow || hooks_.allow(text);
+}
+
+bool GuardedPage::javaScriptConfirm(const QUrl& origin, const QString& message) {
+  if (!is_leave_page_question(message)) return QWebEnginePage::javaScriptConfirm(origin, message);
+  const bool leave = !hooks_.ask_leave || hooks_.ask_leave();
+  if (!leave && hooks_.stayed) hooks_.stayed();
+  return leave;
 }
 
 WebWindow::WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineProfile* profile,
-                     const QString& api_script, CommandSink commands, EventSink events)
-    : label_(spec.label), events_(std::move(events)) {
+                     const QString& api_script, PageApiSinks page_api, EventSink events,
+                     std::function<void()> page_reloaded)
+    : label_(spec.label), events_(std::move(events)), page_reloaded_(std::move(page_reloaded)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_ = new QWebEngineView(this);
-  page_ = new GuardedPage(profile, spec.allow_navigation, view_);
+  page_ = new GuardedPage(profile,
+                          {.allow = spec.allow_navigation,
+                           .ask_leave = [this] { return ask_leave_page(this); },
+                           .stayed =
+                               [this, told = spec.load_ended] {
+                                 if (told) told(committed_url(*page_));
+                               }},
+                          view_);
   if (spec.load_ended) {
     connect(page_, &QWebEnginePage::loadFinished, this,
             [this, told = spec.load_ended](bool) { told(committed_url(*page_)); });
   }
+  connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status != QWebEnginePage::NormalTerminationStatus) recover_page();
+          });
   view_->setPage(page_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
 
   auto* channel = new QWebChannel(page_);
-  channel->registerObject(QStringLiteral("arShell"),
-                          new PageApi(label_, page_, std::move(commands),
-                                      [this] {
-                                        if (auto* handle = windowHandle()) handle->startSystemMove();
-                                      },
-                                      channel));
+  channel->registerObject(QStringLiteral("arShell"), new PageApi(
+                                                         label_, page_, std::move(page_api),
+                                                         [this] {
+                                                           if (auto* handle = windowHandle())
+                                                             handle->startSystemMove();
+                                                         },
+                                                         channel));
   page_->setWebChannel(channel);
 
   // The page's own full screen (a video's, an element's) takes the window
@@ -67,6 +107,22 @@ WebWindow::WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineP
   install_scripts(spec, api_script);
   mark_loads();
   page_->load(url);
+}
+
+void WebWindow::recover_page() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  switch (losses_.lost(now.count())) {
+    case RendererLossAnswer::Reload:
+      // Out of the engine's report first.
+      QTimer::singleShot(0, page_, [page = page_] { page->triggerAction(QWebEnginePage::Reload); });
+      if (page_reloaded_) page_reloaded_();
+      break;
+    case RendererLossAnswer::OfferRetry:
+      QTimer::singleShot(0, page_,
+                         [page = page_, lost = page_->url()] { page->offer_retry(lost); });
+      break;
+  }
 }
 
 void WebWindow::mark_loads() {

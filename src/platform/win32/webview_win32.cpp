@@ -1,10 +1,14 @@
 #include "platform/win32/webview_win32.h"
 
+#include <chrono>
+#include <utility>
+
 #include "platform/win32/document_scripts_win32.h"
 #include "platform/win32/navigation_events_win32.h"
 #include "platform/win32/new_windows_win32.h"
 #include "platform/win32/permissions_win32.h"
 #include "platform/win32/webview2_handler_win32.h"
+#include "platform/win32/wide_out_win32.h"
 #include "platform/windows/wide_text.h"
 
 namespace ardesia::win32 {
@@ -100,7 +104,8 @@ void WebView::made(ComPtr<ICoreWebView2Controller> controller) {
 
 void WebView::watch_events(ICoreWebView2Environment* environment) {
   ICoreWebView2* view = view_.Get();
-  registrations_.push_back(watch_navigation_starts(view, allow_navigation_));
+  registrations_.push_back(watch_navigation_starts(
+      view, [this](const std::string& url) { return allow_navigation(url); }));
   registrations_.push_back(watch_navigation_ends(view, load_ended_));
   registrations_.push_back(watch_new_window_requests(view, allow_navigation_));
   registrations_.push_back(answer_permission_requests(view, setting_.site_origin));
@@ -157,8 +162,40 @@ void WebView::take_focus() {
   if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
 }
 
-void WebView::reload() {
+bool WebView::recover_renderer() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  if (losses_.lost(now.count()) == RendererLossAnswer::OfferRetry) {
+    offer_retry();
+    return false;
+  }
   if (view_) view_->Reload();
+  return true;
+}
+
+bool WebView::allow_navigation(const std::string& url) {
+  if (retry_) {
+    if (is_retry_request(url)) {
+      if (events_.retry_asked) events_.retry_asked();
+      return false;
+    }
+    if (!url.starts_with("data:")) retry_.reset();
+  }
+  return !allow_navigation_ || allow_navigation_(url);
+}
+
+void WebView::offer_retry() {
+  run([this](ICoreWebView2& view) {
+    retry_ = utf8_out([&](LPWSTR* out) { return view.get_Source(out); });
+    if (retry_->empty() || retry_->starts_with("data:")) retry_ = address_;
+    view.Navigate(platform::wide_from_utf8(retry_page_url()).c_str());
+  });
+}
+
+void WebView::retry() {
+  if (!retry_) return;
+  const std::string lost = *std::exchange(retry_, std::nullopt);
+  run([lost](ICoreWebView2& view) { view.Navigate(platform::wide_from_utf8(lost).c_str()); });
 }
 
 void WebView::leave_page_full_screen() {

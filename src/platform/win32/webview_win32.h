@@ -3,9 +3,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lib/renderer_losses.h"
 #include "platform/win32/downloads_win32.h"
 #include "platform/win32/embedded_files_win32.h"
 #include "platform/win32/event_registration_win32.h"
@@ -30,6 +32,9 @@ struct WebViewSetting {
 struct WebViewEvents {
   std::function<void(bool full_screen)> page_full_screen;
   std::function<void(ProcessLoss loss)> process_lost;
+  // The retry page's button was pressed; `retry` is then called out of the
+  // engine's handler.
+  std::function<void()> retry_asked;
   // A chrome.webview message, for the page messages' reader.
   std::function<void(ICoreWebView2WebMessageReceivedEventArgs& message)> web_message;
 };
@@ -60,8 +65,12 @@ class WebView {
   void set_shown(bool shown);
   // Gives the page the keyboard focus (the host window got it).
   void take_focus();
-  // The renderer went: the page is loaded again.
-  void reload();
+  // The renderer went: the page is loaded again, or, when that has not held
+  // (`RendererLosses`), the retry page shows, whose button loads it again.
+  // True when it was loaded again.
+  bool recover_renderer();
+  // The member pressed the retry page's button.
+  void retry();
   // The page's own full screen is left (the window left it some other way).
   void leave_page_full_screen();
 
@@ -74,6 +83,9 @@ class WebView {
   void apply_shown();
   void flush();
   void let_go();
+  // The window's policy, and the retry page's button while it shows.
+  bool allow_navigation(const std::string& url);
+  void offer_retry();
 
   HWND host_;
   std::vector<std::string> scripts_;
@@ -83,6 +95,8 @@ class WebView {
   const WebViewSetting& setting_;
   WebViewEvents events_;
   std::string address_;
+  std::optional<std::string> retry_;  // while the retry page shows: what its button loads
+  RendererLosses losses_;
 
   Microsoft::WRL::ComPtr<ICoreWebView2Environment> environment_;
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> controller_;

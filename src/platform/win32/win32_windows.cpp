@@ -57,6 +57,13 @@ bool Win32Windows::create(const ports::WindowSpec& spec) {
     const std::string label = spec.label;
     WebViewEvents events;
     events.process_lost = [this, label](ProcessLoss loss) { on_process_lost(label, loss); };
+    events.retry_asked = [this, label] {
+      thread_.post([this, alive = std::weak_ptr<bool>(alive_), label] {
+        const auto still = alive.lock();
+        if (!still || !*still) return;
+        if (ShellWindow* asking = window(label)) asking->webview().retry();
+      });
+    };
     events.web_message = [this, label](ICoreWebView2WebMessageReceivedEventArgs& message) {
       on_web_message(label, message);
     };
@@ -111,8 +118,7 @@ void Win32Windows::on_process_lost(const std::string& label, ProcessLoss loss) {
     }
     ShellWindow* lost = window(label);
     if (lost == nullptr) return;
-    lost->webview().reload();
-    if (notifications_ != nullptr) {
+    if (lost->webview().recover_renderer() && notifications_ != nullptr) {
       reload_notice_ = notifications_->show_toast(notifiche::page_reloaded_toast(app_id_),
                                                   [](const std::string&) {});
     }

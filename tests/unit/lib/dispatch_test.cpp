@@ -34,38 +34,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallerCase{"site page", kSitePage, "crash_precedente", Kind::Resolved},
         CallerCase{"start page", kLocalMain, "crash_precedente", Kind::Resolved},
-        CallerCase{"bare site domain", {"main", "https://ardesia.example/"}, "crash_precedente",
+        CallerCase{"bare site domain",
+                   {"main", "https://ardesia.example/"},
+                   "crash_precedente",
                    Kind::Resolved},
-        CallerCase{"other sub-domain", {"main", "https://forum.ardesia.example/"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"look-alike host", {"main", "https://www.ardesia.example.evil.com/"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"userinfo trick", {"main", "https://www.ardesia.example@evil.com/"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"encoded dot", {"main", "https://www.ardesia.example%2Eevil.com/"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"default port", {"main", "https://www.ardesia.example:443/x"},
-                   "crash_precedente", Kind::Resolved},
-        CallerCase{"local page, other host", {"main", "ardesia-app://evil/index.html"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"plain http", {"main", "http://www.ardesia.example/"}, "crash_precedente",
+        CallerCase{"other sub-domain",
+                   {"main", "https://forum.ardesia.example/"},
+                   "crash_precedente",
                    Kind::Refused},
-        CallerCase{"other port", {"main", "https://www.ardesia.example:8443/"},
-                   "crash_precedente", Kind::Refused},
-        CallerCase{"upper-case host", {"main", "https://WWW.Ardesia.Example/x"},
-                   "crash_precedente", Kind::Resolved},
-        CallerCase{"discord page in main", {"main", "https://discord.com/oauth2/authorize"},
-                   "notify", Kind::Refused},
+        CallerCase{"look-alike host",
+                   {"main", "https://www.ardesia.example.evil.com/"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"userinfo trick",
+                   {"main", "https://www.ardesia.example@evil.com/"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"encoded dot",
+                   {"main", "https://www.ardesia.example%2Eevil.com/"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"default port",
+                   {"main", "https://www.ardesia.example:443/x"},
+                   "crash_precedente",
+                   Kind::Resolved},
+        CallerCase{"local page, other host",
+                   {"main", "ardesia-app://evil/index.html"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"plain http",
+                   {"main", "http://www.ardesia.example/"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"other port",
+                   {"main", "https://www.ardesia.example:8443/"},
+                   "crash_precedente",
+                   Kind::Refused},
+        CallerCase{"upper-case host",
+                   {"main", "https://WWW.Ardesia.Example/x"},
+                   "crash_precedente",
+                   Kind::Resolved},
+        CallerCase{"discord page in main",
+                   {"main", "https://discord.com/oauth2/authorize"},
+                   "notify",
+                   Kind::Refused},
         CallerCase{"lettore command from main", kSitePage, "media_stato", Kind::Refused},
         CallerCase{"main command from lettore", kLettore, "set_unread", Kind::Refused},
-        CallerCase{"lettore showing a remote page", {"lettore", "https://www.ardesia.example/"},
-                   "media_toggle", Kind::Refused},
+        CallerCase{"lettore showing a remote page",
+                   {"lettore", "https://www.ardesia.example/"},
+                   "media_toggle",
+                   Kind::Refused},
         CallerCase{"menu command from lettore", kLettore, "menu_chiudi", Kind::Refused},
         CallerCase{"menu", kMenu, "menu_chiudi", Kind::Resolved},
-        CallerCase{"unparsable page address", {"main", "not a url"}, "crash_precedente",
-                   Kind::Refused},
-        CallerCase{"unknown window", {"other", "ardesia-app://avvio/index.html"},
-                   "crash_precedente", Kind::Refused}));
+        CallerCase{
+            "unparsable page address", {"main", "not a url"}, "crash_precedente", Kind::Refused},
+        CallerCase{"unknown window",
+                   {"other", "ardesia-app://avvio/index.html"},
+                   "crash_precedente",
+                   Kind::Refused}));
 
 struct AdmissionCase {
   const char* what;
@@ -112,6 +138,20 @@ TEST(Dispatch, UnknownNamesAreNotFoundWithoutEffect) {
   EXPECT_TRUE(f.shell.windows.log().empty());
 }
 
+// A caller no command admits gets the same refusal whatever the name, so it
+// cannot tell the table's names from others.
+TEST(Dispatch, ForeignCallersLearnNothingOfTheNames) {
+  testing::AppFixture f;
+  for (const Caller& foreign :
+       {Caller{"main", "https://evil.example/"}, Caller{"lettore", "https://www.ardesia.example/"},
+        Caller{"other", "ardesia-app://avvio/index.html"}}) {
+    const auto unknown = dispatch_command(*f.app, foreign, "nessuno", Json::object());
+    const auto known = dispatch_command(*f.app, foreign, "notify", Json::object());
+    EXPECT_EQ(unknown.kind, Kind::Refused) << foreign.page_url;
+    EXPECT_EQ(unknown.message, known.message) << foreign.page_url;
+  }
+}
+
 struct ArgumentCase {
   const char* command;
   Json args;
@@ -144,20 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"set_unread", {{"n", 4294967295ULL}}, Kind::Resolved, ""},
         ArgumentCase{"media_state",
                      {{"title", "t"}, {"artist", "a"}, {"artwork", ""}},
-                     Kind::BadArgument, "playing"},
+                     Kind::BadArgument,
+                     "playing"},
         ArgumentCase{"media_state",
                      {{"title", "t"}, {"artist", "a"}, {"playing", 1}, {"artwork", ""}},
-                     Kind::BadArgument, "playing"},
+                     Kind::BadArgument,
+                     "playing"},
         // The first bad argument in table order is the one named.
         ArgumentCase{"media_state", {{"artist", 5}, {"playing", "x"}}, Kind::BadArgument, "title"},
         ArgumentCase{"media_state",
                      {{"title", "t"}, {"artist", "a"}, {"playing", false}, {"artwork", ""}},
-                     Kind::Resolved, ""},
+                     Kind::Resolved,
+                     ""},
         ArgumentCase{"notify", {{"title", "t"}, {"body", "b"}, {"path", "/"}}, Kind::Resolved, ""},
         ArgumentCase{"notify", {{"title", "t"}, {"body", "b"}}, Kind::BadArgument, "path"},
         ArgumentCase{"notify",
                      {{"title", "t"}, {"body", "b"}, {"path", "/"}, {"kind", 3}},
-                     Kind::BadArgument, "kind"},
+                     Kind::BadArgument,
+                     "kind"},
         ArgumentCase{"schermo_intero", {{"on", nullptr}}, Kind::Resolved, ""},
         ArgumentCase{"schermo_intero", Json::object(), Kind::Resolved, ""},
         ArgumentCase{"schermo_intero", {{"on", "yes"}}, Kind::BadArgument, "on"},
@@ -168,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
 // command whose arguments are all optional.
 TEST(Dispatch, ArgumentsThatAreNotAnObjectAreABadCall) {
   testing::AppFixture f;
-  for (const Json& args : {Json::array({1}), Json(nullptr), Json(true), Json("{}"),
-                           Json(Json::value_t::discarded)}) {
+  for (const Json& args :
+       {Json::array({1}), Json(nullptr), Json(true), Json("{}"), Json(Json::value_t::discarded)}) {
     EXPECT_EQ(dispatch_command(*f.app, kSitePage, "schermo_intero", args).kind, Kind::BadArgument)
         << args.dump();
   }
@@ -194,15 +238,36 @@ TEST(Dispatch, CallsWaitForALoadTheAppStartedToCommit) {
   EXPECT_EQ(dispatch_command(*f.app, new_page, "set_unread", {{"n", 3}}).kind, Kind::Resolved);
   EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 4}}).kind, Kind::Resolved);
 
-  // A load of the same address ends when the shell says so.
-  ASSERT_TRUE(load_in_window(*f.app, "main", old_page.page_url));
+  // A load that ends without replacing the document (the member answered
+  // "stay", it failed, it was stopped): the page that stays calls again.
+  ASSERT_TRUE(load_in_window(*f.app, "main", new_page.page_url));
   EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 5}}).kind, Kind::Refused);
   f.app->top_documents.load_ended("main", old_page.page_url);
   EXPECT_EQ(dispatch_command(*f.app, old_page, "set_unread", {{"n", 6}}).kind, Kind::Resolved);
   EXPECT_EQ(f.app->barra.unread.load(), 6u);
   // Other windows are not held up.
-  EXPECT_EQ(dispatch_command(*f.app, kLettore, "media_stato", Json::object()).kind,
-            Kind::Resolved);
+  ASSERT_TRUE(load_in_window(*f.app, "main", new_page.page_url));
+  EXPECT_EQ(dispatch_command(*f.app, kLettore, "media_stato", Json::object()).kind, Kind::Resolved);
+}
+
+// A load of the address the window shows (the quick menu's home while home
+// is shown, a toast for the page open): the new document's first reports
+// come before the load's end and must not be lost; the address cannot tell
+// the two documents apart, and both are that page.
+TEST(Dispatch, ALoadOfTheShownAddressHoldsNothingBack) {
+  testing::AppFixture f;
+  ports::WindowSpec main_window;
+  main_window.label = "main";
+  ASSERT_TRUE(f.shell.windows.create(main_window));
+  const Caller home{"main", "https://www.ardesia.example/?app=desktop"};
+  f.app->top_documents.load_ended("main", home.page_url);
+  for (const char* written : {"https://www.ardesia.example/?app=desktop",
+                              "HTTPS://www.ardesia.example:443/?app=desktop"}) {
+    ASSERT_TRUE(load_in_window(*f.app, "main", written));
+    EXPECT_EQ(dispatch_command(*f.app, home, "set_activity", {{"title", "T"}, {"path", "/"}}).kind,
+              Kind::Resolved)
+        << written;
+  }
 }
 
 TEST(Dispatch, RejectedSetActivityLeavesNoTrace) {

@@ -10,7 +10,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-
 const Caller kSite{"main", "https://www.ardesia.example/"};
 
 struct MainWindowApp : testing::AppFixture {
@@ -47,8 +46,9 @@ TEST(MainWindowSpec, AttributesAndScripts) {
 TEST(BrowserArguments, TheEnvironmentGetsExactlyTheProductsString) {
   // Given once for all windows; nothing is added to it.
   const std::string arguments = Config{}.browser_args;
-  EXPECT_EQ(arguments,
-            "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess");
+  EXPECT_EQ(
+      arguments,
+      "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection,AudioServiceOutOfProcess");
   EXPECT_EQ(arguments.size(), 87u);
 }
 
@@ -207,7 +207,7 @@ struct ExternalCase {
 
 class OpenExternal : public ::testing::TestWithParam<ExternalCase> {};
 
-TEST_P(OpenExternal, OnlyWebAddressesReachTheBrowser) {
+TEST_P(OpenExternal, OnlyWebMailAndPhoneAddressesReachTheDesktop) {
   testing::AppFixture f;
   const auto outcome = dispatch_command(*f.app, kSite, "open_external", {{"url", GetParam().url}});
   EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Resolved);
@@ -221,27 +221,29 @@ TEST_P(OpenExternal, OnlyWebAddressesReachTheBrowser) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenExternal,
-    ::testing::Values(ExternalCase{"https://example.org/a", "https://example.org/a"},
-                      ExternalCase{"HTTP://Example.ORG", "http://example.org/"},
-                      ExternalCase{"https://example.org/a/../b", "https://example.org/b"},
-                      ExternalCase{"ftp://example.org/f", nullptr},
-                      ExternalCase{"javascript:alert(1)", nullptr},
-                      ExternalCase{"file:///etc/passwd", nullptr},
-                      ExternalCase{"not a url", nullptr}, ExternalCase{"", nullptr},
-                      // Read as the engine reads it, which takes a space in a host.
-                      ExternalCase{"https://exa mple.org/", "https://exa%20mple.org/"},
-                      // What browsers leave unencoded in an href is taken and encoded.
-                      ExternalCase{"https://fonts.example/css?family=Roboto|Open+Sans",
-                                   "https://fonts.example/css?family=Roboto%7COpen+Sans"},
-                      ExternalCase{"https://example.org/x?f={a}^`",
-                                   "https://example.org/x?f=%7Ba%7D%5E%60"},
-                      ExternalCase{"https://example.org/utente/Niccol\xC3\xB2",
-                                   "https://example.org/utente/Niccol%C3%B2"},
-                      // A backslash is a slash to a browser: never read another way.
-                      ExternalCase{"https://example.org\\@evil.example/",
-                                   "https://example.org/@evil.example/"},
-                      ExternalCase{"https://example.org/a%zz#b#c|",
-                                   "https://example.org/a%25zz#b%23c%7C"}));
+    ::testing::Values(
+        ExternalCase{"https://example.org/a", "https://example.org/a"},
+        ExternalCase{"HTTP://Example.ORG", "http://example.org/"},
+        ExternalCase{"https://example.org/a/../b", "https://example.org/b"},
+        ExternalCase{"ftp://example.org/f", nullptr},
+        // The engine opens no unknown scheme: mail and phone links come here.
+        ExternalCase{"mailto:info@example.org?subject=Ciao",
+                     "mailto:info@example.org?subject=Ciao"},
+        ExternalCase{"TEL:+39061234567", "tel:+39061234567"},
+        ExternalCase{"skype:utente?call", nullptr}, ExternalCase{"javascript:alert(1)", nullptr},
+        ExternalCase{"file:///etc/passwd", nullptr}, ExternalCase{"not a url", nullptr},
+        ExternalCase{"", nullptr},
+        // Read as the engine reads it, which takes a space in a host.
+        ExternalCase{"https://exa mple.org/", "https://exa%20mple.org/"},
+        // What browsers leave unencoded in an href is taken and encoded.
+        ExternalCase{"https://fonts.example/css?family=Roboto|Open+Sans",
+                     "https://fonts.example/css?family=Roboto%7COpen+Sans"},
+        ExternalCase{"https://example.org/x?f={a}^`", "https://example.org/x?f=%7Ba%7D%5E%60"},
+        ExternalCase{"https://example.org/utente/Niccol\xC3\xB2",
+                     "https://example.org/utente/Niccol%C3%B2"},
+        // A backslash is a slash to a browser: never read another way.
+        ExternalCase{"https://example.org\\@evil.example/", "https://example.org/@evil.example/"},
+        ExternalCase{"https://example.org/a%zz#b#c|", "https://example.org/a%25zz#b%23c%7C"}));
 
 }  // namespace
 }  // namespace ardesia

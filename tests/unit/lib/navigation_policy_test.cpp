@@ -75,5 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"steam://avvio/run", Outcome::Dropped},
         NavigationCase{"ardesia://avvio/x", Outcome::Dropped}));
 
+class LocalWindowPolicy : public ::testing::TestWithParam<NavigationCase> {};
+
+// The mini player and the quick menu show their embedded page, and the retry
+// page after lost renderers; nothing else loads there.
+TEST_P(LocalWindowPolicy, KeepsTheEmbeddedPagesAndSendsTheRestOut) {
+  testing::AppFixture f;
+  const auto& c = GetParam();
+  EXPECT_EQ(handle_local_window_navigation(*f.app, c.url), c.outcome == Outcome::Inside) << c.url;
+  const auto opened = f.shell.opener.opened();
+  if (c.outcome == Outcome::ToBrowser) {
+    ASSERT_EQ(opened.size(), 1u) << c.url;
+    EXPECT_EQ(opened[0], c.url);
+  } else {
+    EXPECT_TRUE(opened.empty()) << c.url;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LocalWindowPolicy,
+    ::testing::Values(NavigationCase{"ardesia-app://avvio/lettore.html", Outcome::Inside},
+                      NavigationCase{"ardesia-app://avvio/menu.html", Outcome::Inside},
+                      NavigationCase{"data:text/html;charset=utf-8,%3Cp%3E", Outcome::Inside},
+                      NavigationCase{"ardesia-app://altro/menu.html", Outcome::Dropped},
+                      NavigationCase{"https://www.ardesia.example/forum/x", Outcome::ToBrowser},
+                      NavigationCase{"https://discord.com/login", Outcome::ToBrowser},
+                      NavigationCase{"mailto:info@example.org", Outcome::ToBrowser},
+                      NavigationCase{"blob:https://www.ardesia.example/1", Outcome::Dropped},
+                      NavigationCase{"file:///etc/passwd", Outcome::Dropped}));
+
 }  // namespace
 }  // namespace ardesia

@@ -67,6 +67,10 @@ TEST_F(LettoreTest, OpenReturnsAtOnceThenBuildsPlacesAndShows) {
   EXPECT_TRUE(lettore()->visible);
   EXPECT_EQ(shell.windows.log(),
             (std::vector<std::string>{"create:lettore", "move:lettore", "show:lettore"}));
+  // Its own navigation handler: the site never loads in the mini player.
+  ASSERT_TRUE(lettore()->spec.allow_navigation);
+  EXPECT_TRUE(lettore()->spec.allow_navigation("ardesia-app://avvio/lettore.html"));
+  EXPECT_FALSE(lettore()->spec.allow_navigation("https://www.ardesia.example/"));
 }
 
 TEST_F(LettoreTest, OpenOnAnExistingWindowShowsAndFocusesItWhereItIs) {

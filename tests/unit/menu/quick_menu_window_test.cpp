@@ -34,6 +34,10 @@ TEST(QuickMenuWindow, BuiltTwoSecondsAfterSetup) {
   f.shell.clock.advance(1);
   ASSERT_NE(f.menu_window(), nullptr);
   EXPECT_FALSE(f.menu_visible());
+  // Its own navigation handler: the site never loads in the quick menu.
+  ASSERT_TRUE(f.menu_window()->spec.allow_navigation);
+  EXPECT_TRUE(f.menu_window()->spec.allow_navigation("ardesia-app://avvio/menu.html"));
+  EXPECT_FALSE(f.menu_window()->spec.allow_navigation("https://www.ardesia.example/"));
 }
 
 TEST(QuickMenuWindow, PrecreationLeavesAWindowBuiltOnDemandAlone) {
