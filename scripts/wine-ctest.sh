@@ -11,7 +11,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-timeout 300 /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+ARDESIA_WINE_TIMEOUT=300 bash "$(dirname "$0")/wine-run.sh" wineboot --init >/dev/null 2>&1
 source "$(dirname "$0")/wine-desktop.sh"
 keep_wine_desktop "$build"
 cd "$build"

@@ -11,8 +11,8 @@ keep_wine_desktop() {
   local ready="$dir/wine_desktop_keeper.ready"
   rm -f "$ready"
   # No inherited output: a ring's runner waits for its pipes to close.
-  /usr/lib/wine/wine64 "$dir/wine_desktop_keeper.exe" 7200000 "Z:${ready//\//\\}" \
-    </dev/null >/dev/null 2>&1 &
+  ARDESIA_WINE_TIMEOUT=7200 bash "$root/scripts/wine-run.sh" "$dir/wine_desktop_keeper.exe" \
+    7200000 "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
   # Making the prefix's first window waits for the desktop to start (seconds).
   for _ in $(seq 600); do
     [ -f "$ready" ] && return 0
