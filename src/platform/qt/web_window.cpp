@@ -95,8 +95,9 @@ WebWindow::WebWindow(const ports::WindowSpec& spec, const QUrl& url, QWebEngineP
   connect(page_, &QWebEnginePage::fullScreenRequested, this,
           [this](QWebEngineFullScreenRequest request) {
             request.accept();
-            setWindowState(request.toggleOn() ? (windowState() | Qt::WindowFullScreen)
-                                              : (windowState() & ~Qt::WindowFullScreen));
+            page_full_screen_ = request.toggleOn();
+            setWindowState(page_full_screen_ ? (windowState() | Qt::WindowFullScreen)
+                                             : (windowState() & ~Qt::WindowFullScreen));
           });
   connect(page_, &QWebEnginePage::newWindowRequested, this,
           [this, policy = spec.allow_navigation](QWebEngineNewWindowRequest& request) {
@@ -197,9 +198,12 @@ void WebWindow::closeEvent(QCloseEvent* event) {
 void WebWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     // The window left full screen some other way (F11, the app): the page's
-    // element leaves it too.
+    // element leaves it too. Not when the page itself asked to leave: the
+    // engine would carry that out late, after the page may have asked for
+    // full screen again, and take the window out of it behind the page's back.
     const auto old_state = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-    if ((old_state & Qt::WindowFullScreen) && !isFullScreen()) {
+    if ((old_state & Qt::WindowFullScreen) && !isFullScreen() && page_full_screen_) {
+      page_full_screen_ = false;
       page_->triggerAction(QWebEnginePage::ExitFullScreen);
     }
   }

@@ -77,6 +77,8 @@ class WebWindow final : public QWidget {
   RendererLosses losses_;
   QWebEngineView* view_;
   GuardedPage* page_;
+  // Whether the page holds an element in full screen, as its last request said.
+  bool page_full_screen_ = false;
 };
 
 }  // namespace ardesia::qt
