@@ -21,3 +21,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
 $SUDO apt-get install -y -qq --no-install-recommends \
   weston=10.0.1-1+b1 qt6-wayland=6.4.2-1 \
   >/dev/null
+# The headless browser behind the stand-in WebView2 engine's DevTools mode
+# (the windows ring), pinned: its DevTools protocol is what that mode speaks.
+$SUDO apt-get install -y -qq --no-install-recommends \
+  chromium=156.0.8078.159-1~deb12u1 chromium-common=156.0.8078.159-1~deb12u1 >/dev/null

@@ -23,7 +23,7 @@ UINT32 WINAPI ArdesiaStandIn_Snapshot(char* buffer, UINT32 capacity) {
 }
 
 BOOL WINAPI ArdesiaStandIn_Play(int page, const char* action) {
-  stand_in::ScriptedPage* played = stand_in::ScriptedRegistry::instance().page(page);
+  stand_in::EnginePage* played = stand_in::ScriptedRegistry::instance().page(page);
   if (played == nullptr || action == nullptr) return FALSE;
   const auto parsed = nlohmann::json::parse(action, nullptr, /*allow_exceptions=*/false);
   return played->play(parsed) ? TRUE : FALSE;

@@ -6,9 +6,9 @@
 // webview answers. What a WebView2 call asks of the browser, and what the
 // browser reports back, crosses only these interfaces, so they are the one
 // place where WebView2 calls become engine actions. start_browser
-// (engine_factory.cpp) picks the engine: today the scripted one the tests
-// play (scripted_engine.h). An engine over the DevTools protocol of a real
-// Chromium implements the same interfaces, one row each:
+// (engine_factory.cpp) picks the engine: the scripted one the tests play
+// (scripted_engine.h), or one over the DevTools protocol of a real headless
+// Chromium (devtools_engine.h), which maps each row so:
 //
 //   EngineBrowser::open_page        Target.createTarget + Target.attachToTarget
 //   navigate / reload               Page.navigate / Page.reload
@@ -37,6 +37,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "sdk.h"
 
@@ -146,6 +148,10 @@ class PageEvents {
 class EnginePage {
  public:
   virtual ~EnginePage() = default;
+
+  // Does what a page does on its own when a test says so (the actions are in
+  // stand_in_control.h); false for an action it does not know.
+  virtual bool play(const nlohmann::json& action) = 0;
 
   // The view.
   virtual void set_bounds(const RECT& bounds) = 0;

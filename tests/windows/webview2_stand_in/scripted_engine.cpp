@@ -86,7 +86,7 @@ int ScriptedRegistry::add_browser(BrowserOptions options) {
   return id;
 }
 
-int ScriptedRegistry::add_page(int browser, HWND parent, ScriptedPage* page) {
+int ScriptedRegistry::add_page(int browser, HWND parent, EnginePage* page) {
   const std::lock_guard lock(mutex_);
   const int id = ++last_page_;
   PageEntry& entry = pages_[id];
@@ -110,7 +110,7 @@ int ScriptedRegistry::number_of(const EnginePage* page) const {
   return 0;
 }
 
-ScriptedPage* ScriptedRegistry::page(int id) const {
+EnginePage* ScriptedRegistry::page(int id) const {
   const std::lock_guard lock(mutex_);
   const auto found = pages_.find(id);
   return found == pages_.end() ? nullptr : found->second.page;

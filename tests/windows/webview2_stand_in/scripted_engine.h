@@ -63,12 +63,12 @@ class ScriptedRegistry {
   static ScriptedRegistry& instance();
 
   int add_browser(BrowserOptions options);
-  int add_page(int browser, HWND parent, ScriptedPage* page);
+  int add_page(int browser, HWND parent, EnginePage* page);
   void page_gone(int id);
   // The number of a live page (0 for none of the scripted engine's).
   int number_of(const EnginePage* page) const;
   // The live page numbered `id`, or null.
-  ScriptedPage* page(int id) const;
+  EnginePage* page(int id) const;
   void edit_page(int id, const std::function<void(PageRecord&)>& edit);
 
   // Everything written down, as JSON (the layout is in stand_in_control.h).
@@ -77,7 +77,7 @@ class ScriptedRegistry {
  private:
   struct PageEntry {
     PageRecord record;
-    ScriptedPage* page = nullptr;
+    EnginePage* page = nullptr;
   };
 
   mutable std::mutex mutex_;
@@ -93,9 +93,7 @@ class ScriptedPage final : public EnginePage {
   ~ScriptedPage() override;
   int id() const { return id_; }
 
-  // Does what a page does on its own; false for an action it does not know.
-  // The actions are listed in stand_in_control.h.
-  bool play(const nlohmann::json& action);
+  bool play(const nlohmann::json& action) override;
 
   void set_bounds(const RECT& bounds) override;
   void set_visible(bool visible) override;

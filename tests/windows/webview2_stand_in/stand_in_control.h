@@ -54,6 +54,9 @@ UINT32 WINAPI ArdesiaStandIn_Snapshot(char* buffer, UINT32 capacity);
 //   {"do": "permission", "uri", "kind", "user_initiated"}
 //   {"do": "process_failed", "kind"}               (the SDK's values)
 //   {"do": "full_screen", "on"}
+// A page over a real Chromium (devtools_engine.h) takes instead:
+//   {"do": "script", "source"}                     the page runs it, as on a user's click
+//   {"do": "crash"}                                its renderer crashes
 // What it reports reaches the webview's handlers later, from the message
 // loop. FALSE for a page that is closed or gone, or an action it does not know.
 BOOL WINAPI ArdesiaStandIn_Play(int page, const char* action);
