@@ -196,19 +196,20 @@ void DevToolsPage::move_focus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
 
 void DevToolsPage::navigate(const std::wstring& uri) {
   ++api_navigations_;
-  send("Page.navigate", {{"url", utf8_from_wide(uri)}}, [this](const json& result, const json&) {
-    const std::string error = result.is_object() ? result.value("errorText", "") : "";
-    if (error.empty() || error == "net::ERR_ABORTED" || !navigation_ || !navigation_->allowed ||
-        navigation_->ended) {
-      return;
-    }
-    // The runtime shows its error page under the address that failed.
-    const std::wstring failed = navigation_->uri;
-    frames_[target_] = utf8_from_wide(failed);
-    edit_record(number_, [&](PageRecord& page) { page.source = failed; });
-    events_.source_changed(failed);
-    finish_navigation(false, status_of(error));
-  });
+  send("Page.navigate", {{"url", utf8_from_wide(browser_.schemes().to_browser(uri))}},
+       [this](const json& result, const json&) {
+         const std::string error = result.is_object() ? result.value("errorText", "") : "";
+         if (error.empty() || error == "net::ERR_ABORTED" || !navigation_ ||
+             !navigation_->allowed || navigation_->ended) {
+           return;
+         }
+         // The runtime shows its error page under the address that failed.
+         const std::wstring failed = navigation_->uri;
+         frames_[target_] = utf8_from_wide(failed);
+         edit_record(number_, [&](PageRecord& page) { page.source = failed; });
+         events_.source_changed(failed);
+         finish_navigation(false, status_of(error));
+       });
 }
 
 void DevToolsPage::reload() {
@@ -225,7 +226,7 @@ void DevToolsPage::on_event(const std::string& method, const json& params) {
     frame_navigated(params.value("frame", json::object()));
   } else if (method == "Page.navigatedWithinDocument") {
     if (params.value("frameId", "") == target_) {
-      const std::wstring uri = wide(params, "url");
+      const std::wstring uri = browser_.schemes().to_shell(wide(params, "url"));
       frames_[target_] = utf8_from_wide(uri);
       edit_record(number_, [&](PageRecord& page) { page.source = uri; });
       events_.source_changed(uri);
@@ -249,7 +250,7 @@ void DevToolsPage::on_event(const std::string& method, const json& params) {
     binding_called(params);
   } else if (method == "Page.windowOpen") {
     const EngineId id = ++last_id_;
-    new_windows_[id] = wide(params, "url");
+    new_windows_[id] = browser_.schemes().to_shell(wide(params, "url"));
     events_.new_window_requested({id, new_windows_[id], params.value("userGesture", false)});
   } else if (method == "Inspector.targetCrashed") {
     events_.process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
@@ -262,7 +263,8 @@ void DevToolsPage::on_event(const std::string& method, const json& params) {
 void DevToolsPage::request_paused(const json& params) {
   const std::string fetch = params.value("requestId", "");
   const json request = params.value("request", json::object());
-  const std::wstring uri = wide(request, "url") + wide(request, "urlFragment");
+  const std::wstring uri =
+      browser_.schemes().to_shell(wide(request, "url") + wide(request, "urlFragment"));
   const std::wstring method = wide(request, "method");
   if (params.value("resourceType", "") == "Document" && params.value("frameId", "") == target_) {
     const bool redirected = params.contains("redirectedRequestId");
@@ -324,12 +326,14 @@ void DevToolsPage::respond(EngineId request, std::optional<ResourceResponse> res
 
 void DevToolsPage::frame_navigated(const json& frame) {
   const std::string id = frame.value("id", "");
-  const std::string address = frame.value("url", "") + frame.value("urlFragment", "");
+  const std::string address = utf8_from_wide(browser_.schemes().to_shell(
+      wide_from_utf8(frame.value("url", "") + frame.value("urlFragment", ""))));
   frames_[id] = address;
   if (frame.contains("parentId")) return;
   // A document that could not be loaded commits as an error page, under the address asked for.
   const bool failed = frame.contains("unreachableUrl");
-  const std::wstring uri = failed ? wide(frame, "unreachableUrl") : wide_from_utf8(address);
+  const std::wstring uri =
+      failed ? browser_.schemes().to_shell(wide(frame, "unreachableUrl")) : wide_from_utf8(address);
   edit_record(number_, [&](PageRecord& page) { page.source = uri; });
   events_.source_changed(uri);
   if (failed) {
@@ -463,8 +467,9 @@ void DevToolsPage::download_began(const json& params) {
   edit_record(number_, [&](PageRecord& page) {
     page.downloads.push_back({{"id", id}, {"uri", params.value("url", "")}, {"outcome", "asked"}});
   });
-  events_.download_starting({id, wide(params, "url"), L"application/octet-stream", L"",
-                             wide(params, "suggestedFilename"), 0});
+  events_.download_starting({id, browser_.schemes().to_shell(wide(params, "url")),
+                             L"application/octet-stream", L"", wide(params, "suggestedFilename"),
+                             0});
 }
 
 void DevToolsPage::decide_download(EngineId request, const DownloadDecision& decision) {
@@ -522,8 +527,40 @@ void DevToolsPage::cancel_download(EngineId download) {
 // permission request is ever raised, so there is nothing to answer.
 void DevToolsPage::decide_permission(EngineId, COREWEBVIEW2_PERMISSION_STATE) {}
 
-DevToolsBrowser::DevToolsBrowser(int number, std::string chromium, std::string extra_arguments)
+// Chromium loads no scheme of its own making: in this engine an address of a
+// registered scheme, "name://host/path", is "https://host.name.invalid/path"
+// inside the browser (a name that never resolves; the shell serves it from
+// memory before any lookup), and is told to the shell in its own form again.
+std::wstring SchemeMap::to_browser(const std::wstring& uri) const {
+  for (const std::wstring& name : names_) {
+    const std::wstring prefix = name + L"://";
+    if (uri.rfind(prefix, 0) != 0) continue;
+    const size_t path = uri.find_first_of(L"/?#", prefix.size());
+    const std::wstring host = uri.substr(prefix.size(), path - prefix.size());
+    return L"https://" + host + L"." + name + L".invalid" +
+           (path == std::wstring::npos ? L"/" : uri.substr(path));
+  }
+  return uri;
+}
+
+std::wstring SchemeMap::to_shell(const std::wstring& uri) const {
+  const std::wstring https = L"https://";
+  if (uri.rfind(https, 0) != 0) return uri;
+  const size_t path = uri.find_first_of(L"/?#", https.size());
+  const std::wstring host = uri.substr(https.size(), path - https.size());
+  for (const std::wstring& name : names_) {
+    const std::wstring suffix = L"." + name + L".invalid";
+    if (host.size() <= suffix.size() || !host.ends_with(suffix)) continue;
+    return name + L"://" + host.substr(0, host.size() - suffix.size()) +
+           (path == std::wstring::npos ? L"" : uri.substr(path));
+  }
+  return uri;
+}
+
+DevToolsBrowser::DevToolsBrowser(int number, const BrowserOptions& options, std::string chromium,
+                                 std::string extra_arguments)
     : number_(number),
+      schemes_(options.schemes),
       chromium_(std::move(chromium)),
       extra_arguments_(std::move(extra_arguments)),
       queue_(UiQueue::make_for_this_thread()) {

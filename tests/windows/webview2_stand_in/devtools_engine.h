@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,20 @@
 namespace ardesia::stand_in {
 
 class DevToolsBrowser;
+
+// The environment's custom schemes, as the browser is given them and as the
+// shell is told them back (devtools_engine.cpp says how).
+class SchemeMap {
+ public:
+  explicit SchemeMap(const std::vector<CustomScheme>& schemes) {
+    for (const auto& scheme : schemes) names_.push_back(scheme.name);
+  }
+  std::wstring to_browser(const std::wstring& uri) const;
+  std::wstring to_shell(const std::wstring& uri) const;
+
+ private:
+  std::vector<std::wstring> names_;
+};
 
 class DevToolsPage final : public EnginePage {
  public:
@@ -123,12 +138,14 @@ class DevToolsPage final : public EnginePage {
 
 class DevToolsBrowser final : public EngineBrowser {
  public:
-  DevToolsBrowser(int number, std::string chromium, std::string extra_arguments);
+  DevToolsBrowser(int number, const BrowserOptions& options, std::string chromium,
+                  std::string extra_arguments);
   ~DevToolsBrowser() override;
 
   std::unique_ptr<EnginePage> open_page(HWND parent, PageEvents& events) override;
   void end(std::function<void()> exited) override;
 
+  const SchemeMap& schemes() const { return schemes_; }
   // For its pages: null once the browser is gone.
   DevToolsConnection* connection() { return running_ ? running_->connection.get() : nullptr; }
   void page_attached(DevToolsPage* page) { pages_.insert(page); }
@@ -145,6 +162,7 @@ class DevToolsBrowser final : public EngineBrowser {
   void closed();
 
   const int number_;
+  const SchemeMap schemes_;
   const std::string chromium_;
   const std::string extra_arguments_;
   const std::shared_ptr<UiQueue> queue_;

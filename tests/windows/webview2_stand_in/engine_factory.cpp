@@ -25,9 +25,9 @@ std::string environment_text(const wchar_t* name) {
 std::unique_ptr<EngineBrowser> start_browser(BrowserOptions options) {
   const std::string chromium = environment_text(L"ARDESIA_STAND_IN_CHROMIUM");
   if (chromium.empty()) return std::make_unique<ScriptedBrowser>(std::move(options));
-  const int number = ScriptedRegistry::instance().add_browser(std::move(options));
+  const int number = ScriptedRegistry::instance().add_browser(options);
   return std::make_unique<DevToolsBrowser>(
-      number, chromium, environment_text(L"ARDESIA_STAND_IN_CHROMIUM_ARGUMENTS"));
+      number, options, chromium, environment_text(L"ARDESIA_STAND_IN_CHROMIUM_ARGUMENTS"));
 }
 
 // A version no runtime has, so nobody takes the stand-in for one.
