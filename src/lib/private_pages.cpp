@@ -67,8 +67,10 @@ bool under_private_prefix(const std::vector<std::string>& segments) {
 }
 
 bool private_in_some_reading(std::string_view path) {
-  for (int mask = 0; mask < 16; ++mask) {
-    const Reading reading{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0};
+  // Each bit of `choices` picks one side of one of the four choices.
+  for (int choices = 0; choices < 16; ++choices) {
+    const Reading reading{(choices & 1) != 0, (choices & 2) != 0, (choices & 4) != 0,
+                          (choices & 8) != 0};
     if (under_private_prefix(segments_of(path, reading))) return true;
   }
   return false;

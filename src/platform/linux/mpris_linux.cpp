@@ -67,10 +67,7 @@ double MprisPlayer::position_seconds() const {
 
 void MprisPlayer::show(const ports::MediaTrack& track) {
   if (track == track_) return;
-  auto* adaptor = findChild<MprisPlayerAdaptor*>();
-  const QVariantMap before{{QStringLiteral("PlaybackStatus"), adaptor->playback_status()},
-                           {QStringLiteral("Metadata"), adaptor->metadata()},
-                           {QStringLiteral("Volume"), adaptor->volume()}};
+  const QVariantMap before = announced_properties();
   const double tolerance = kJumpSeconds + kReportedFractionStep * track.duration_seconds;
   const bool jumped = same_track(track, track_) && track.duration_seconds > 0 &&
                       std::abs(track.position_seconds - position_seconds()) > tolerance;
@@ -78,17 +75,21 @@ void MprisPlayer::show(const ports::MediaTrack& track) {
   reported_at_ms_ = clock_.monotonic_ms();
   if (!registered_) return;
   announce_changes(before);
-  if (jumped) Q_EMIT adaptor->Seeked(microseconds(position_seconds()));
+  if (jumped) Q_EMIT findChild<MprisPlayerAdaptor*>()->Seeked(microseconds(position_seconds()));
+}
+
+QVariantMap MprisPlayer::announced_properties() const {
+  const auto* adaptor = findChild<MprisPlayerAdaptor*>();
+  return {{QStringLiteral("PlaybackStatus"), adaptor->playback_status()},
+          {QStringLiteral("Metadata"), adaptor->metadata()},
+          {QStringLiteral("Volume"), adaptor->volume()}};
 }
 
 void MprisPlayer::announce_changes(const QVariantMap& before) {
   // Listeners learn of changes from this signal; MPRIS properties are not
   // polled. The position is not announced: listeners compute it, and hear
   // of jumps from Seeked.
-  const auto* adaptor = findChild<MprisPlayerAdaptor*>();
-  const QVariantMap now{{QStringLiteral("PlaybackStatus"), adaptor->playback_status()},
-                        {QStringLiteral("Metadata"), adaptor->metadata()},
-                        {QStringLiteral("Volume"), adaptor->volume()}};
+  const QVariantMap now = announced_properties();
   QVariantMap changed;
   for (auto it = now.begin(); it != now.end(); ++it) {
     if (before.value(it.key()) != it.value()) changed.insert(it.key(), it.value());

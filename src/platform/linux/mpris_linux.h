@@ -37,6 +37,8 @@ class MprisPlayer final : public QObject, public ports::MediaControls {
   double position_seconds() const;
 
  private:
+  // The properties PropertiesChanged tells of, as they are now.
+  QVariantMap announced_properties() const;
   void announce_changes(const QVariantMap& before);
 
   const ports::Clock& clock_;
