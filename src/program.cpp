@@ -78,7 +78,7 @@ int ardesia::run_program(int argc, char** argv) {
   ardesia::qt::QtClock clock;
   ardesia::qt::QtUiThread ui;
   ardesia::qt::QtOpener opener;
-  ardesia::desktop::Desktop desktop = ardesia::desktop::make_desktop(config, ui);
+  ardesia::desktop::Desktop desktop = ardesia::desktop::make_desktop(config, ui, clock);
   ardesia::timeline_mark("desktop ports made");
   const auto app_data = desktop.paths->app_data_dir();
   ardesia::qt::WindowStateStore window_state(app_data ? *app_data / ardesia::kWindowStateFile

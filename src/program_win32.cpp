@@ -95,7 +95,7 @@ int ardesia::run_program(int argc, char** argv) {
   if (!loop.ready()) fatal_failure("avvio di Ardesia: ciclo dei messaggi");
   win32::Clock clock;
   win32::Opener opener;
-  desktop::Desktop desktop = desktop::make_desktop(config, loop);
+  desktop::Desktop desktop = desktop::make_desktop(config, loop, clock);
   timeline_mark("desktop ports made");
   const std::string app_id =
       notifiche::toast_app_id(desktop.package_identity->family_name(), config.identifier);

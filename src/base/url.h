@@ -33,8 +33,8 @@ struct Url {
 
 // Reads an absolute URL the way the engine's `new URL(text)` does; nullopt
 // where the engine throws, for relative text, for file: URLs, and for hosts
-// that need IDNA (non-ASCII or punycode), which the engine would map and
-// accept: none of those is ever one of ours.
+// that need IDNA (non-ASCII), which the engine would map and accept: none of
+// those is ever one of ours.
 std::optional<Url> parse_url(const std::string& text);
 
 // The URL for programs that read RFC 3986 strictly, as the desktop's URL

@@ -14,17 +14,12 @@ namespace {
 constexpr std::string_view kKeptSymbols = "+-._";
 constexpr std::string_view kEncodedSymbols = " !\"#$&'()*,<=>@`{|}";
 
+// The engine maps a domain through IDNA only when it is not all ASCII; an
+// ASCII domain, punycode ("xn--") labels included, is taken as written,
+// lower-cased, whether or not its labels decode.
 bool needs_idna(std::string_view domain) {
-  if (std::any_of(domain.begin(), domain.end(),
-                  [](char c) { return static_cast<unsigned char>(c) > 0x7f; })) {
-    return true;
-  }
-  for (std::size_t start = 0; start <= domain.size();) {
-    const std::size_t dot = std::min(domain.find('.', start), domain.size());
-    if (domain.substr(start, dot - start).starts_with("xn--")) return true;
-    start = dot + 1;
-  }
-  return false;
+  return std::any_of(domain.begin(), domain.end(),
+                     [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
 }
 
 std::optional<std::string> written_domain(std::string_view decoded) {

@@ -10,9 +10,10 @@ namespace ardesia::url_parts {
 // a lower-case domain, dotted-decimal IPv4 or bracketed IPv6; nullopt
 // refuses the URL.
 //
-// Domains that need IDNA (non-ASCII after percent-decoding, or "xn--"
-// labels) are refused: the engine would map them to punycode, and no such
-// host is ever one of ours.
+// Domains that need IDNA (non-ASCII after percent-decoding) are refused: the
+// engine would map them to punycode, and no such host is ever one of ours.
+// Punycode labels ("xn--") are ASCII: taken as written, as the engine takes
+// them.
 std::optional<std::string> parse_host(std::string_view input);
 
 }  // namespace ardesia::url_parts

@@ -8,6 +8,7 @@
 #include "lib/config.h"
 #include "lib/ports.h"
 #include "ports/autostart.h"
+#include "ports/clock.h"
 #include "ports/desktop_query.h"
 #include "ports/discord_transport.h"
 #include "ports/hotkeys.h"
@@ -44,7 +45,8 @@ struct Desktop {
 };
 
 // On the UI thread, once the shell's event loop exists and before any window.
-Desktop make_desktop(const Config& config, ports::UiThread& ui);
+// `clock` is the shell's, and outlives the desktop.
+Desktop make_desktop(const Config& config, ports::UiThread& ui, const ports::Clock& clock);
 
 // The ports a shell provides; the application's others are the desktop's.
 struct ShellPorts {

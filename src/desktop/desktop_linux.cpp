@@ -24,7 +24,7 @@
 
 namespace ardesia::desktop {
 
-Desktop make_desktop(const Config& config, ports::UiThread& ui) {
+Desktop make_desktop(const Config& config, ports::UiThread& ui, const ports::Clock& clock) {
   const auto running_appimage = platform::LinuxInstaller::running_appimage();
   auto paths = std::make_unique<qt::QtPaths>(config.identifier, running_appimage,
                                              platform::private_runtime_dir());
@@ -57,7 +57,7 @@ Desktop make_desktop(const Config& config, ports::UiThread& ui) {
       .scheme_registration = platform::make_xdg_scheme_registration(
           config.identifier, config.product_name, program,
           platform::desktop_actions(barra::jump_tasks(program))),
-      .media_controls = std::make_unique<platform::MprisPlayer>(),
+      .media_controls = std::make_unique<platform::MprisPlayer>(clock),
       .tray_host_present = [tray_hosts] { return tray_hosts->present(); },
   };
 }

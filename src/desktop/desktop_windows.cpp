@@ -21,7 +21,7 @@
 
 namespace ardesia::desktop {
 
-Desktop make_desktop(const Config& config, ports::UiThread& ui) {
+Desktop make_desktop(const Config& config, ports::UiThread& ui, const ports::Clock&) {
   auto package_identity = std::make_unique<platform::WindowsPackageIdentity>();
   // Before the first window, the direct-download edition names itself to the
   // shell, which groups its windows, pins and toasts under that id. A

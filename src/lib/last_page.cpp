@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/app_files.h"
+#include "lib/private_pages.h"
 
 namespace ardesia {
 namespace {
@@ -10,8 +11,8 @@ namespace {
 constexpr const char* kFileName = "ultima-pagina.txt";
 
 bool allowed_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '/' || c == '-' || c == '_' || c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+         c == '-' || c == '_' || c == '.';
 }
 
 std::string_view trim(std::string_view text) {
@@ -27,7 +28,8 @@ std::string_view trim(std::string_view text) {
 bool last_page_acceptable(std::string_view path) {
   return !path.empty() && path.front() == '/' && path.size() < 200 && !path.starts_with("//") &&
          path.find("callback") == std::string_view::npos && !path.starts_with("/auth") &&
-         !path.starts_with("/login") && std::all_of(path.begin(), path.end(), allowed_char);
+         !path.starts_with("/login") && std::all_of(path.begin(), path.end(), allowed_char) &&
+         !is_private_page(path);
 }
 
 std::string read_last_page(const ports::Paths& paths) {
@@ -40,10 +42,12 @@ std::string read_last_page(const ports::Paths& paths) {
 }
 
 void LastPage::record(const ports::Paths& paths, const std::string& path) {
+  // The file never names a private page: the next start opens the home.
+  const std::string kept = is_private_page(path) ? "/" : path;
   std::lock_guard lock(mutex_);
-  if (current_ == path) return;
-  current_ = path;
-  if (const auto file = app_file(paths, kFileName)) write_file_atomically(*file, path);
+  if (current_ == kept) return;
+  current_ = kept;
+  if (const auto file = app_file(paths, kFileName)) write_file_atomically(*file, kept);
 }
 
 }  // namespace ardesia

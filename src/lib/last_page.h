@@ -12,7 +12,8 @@ namespace ardesia {
 // window reopens there.
 class LastPage {
  public:
-  // Writes the path (as received) when it differs from the last one written.
+  // Writes the path (as received; "/" for a private page) when it differs
+  // from the last one written.
   void record(const ports::Paths& paths, const std::string& path);
 
  private:
@@ -21,7 +22,7 @@ class LastPage {
 };
 
 // Whether a stored path may be reopened: only plain site paths, never a
-// sign-in or callback page.
+// sign-in, callback or private page.
 bool last_page_acceptable(std::string_view path);
 
 // The accepted last page, or "/".

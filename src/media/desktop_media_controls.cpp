@@ -7,7 +7,9 @@
 namespace ardesia::media {
 
 ports::MediaTrack media_track(const StatoMusica& stato) {
-  return {stato.titolo, stato.artista, stato.copertina, stato.suona, stato.durata};
+  return {stato.titolo, stato.artista, stato.copertina,
+          stato.suona,  stato.durata,  stato.avanzamento * stato.durata,
+          stato.volume};
 }
 
 void setup_media_controls(App& app) {
@@ -23,6 +25,7 @@ void setup_media_controls(App& app) {
       .play = toggle_unless(true),
       .pause = toggle_unless(false),
       .raise = [&app] { bring_main_forward(app); },
+      .set_volume = [&app](double volume) { set_site_volume(app, volume); },
   });
 }
 

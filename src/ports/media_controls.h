@@ -12,6 +12,8 @@ struct MediaTrack {
   std::string cover_url;  // empty or https
   bool playing = false;
   double duration_seconds = 0.0;  // 0 when unknown
+  double position_seconds = 0.0;  // where the site's player is, as it reported
+  double volume = 0.0;            // 0..1
   bool operator==(const MediaTrack&) const = default;
 };
 
@@ -21,6 +23,9 @@ struct MediaControlRequests {
   std::function<void()> play;
   std::function<void()> pause;
   std::function<void()> raise;
+  // The site's player takes a new volume (any number: the receiver clamps it
+  // and ignores what is not finite).
+  std::function<void(double)> set_volume;
 };
 
 // The desktop's own media controls (media keys, the panel's player), where

@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "lib/app_files.h"
+#include "lib/private_pages.h"
 
 namespace ardesia::presenza {
 namespace {
-
-constexpr std::array<std::string_view, 12> kPrivatePrefixes = {
-    "/staff",       "/dashboard", "/tickets",      "/confessionale", "/seratafilm", "/appelli",
-    "/candidature", "/dati",      "/personalizza", "/notifications", "/user",       "/vetrina/mod"};
 
 // U+01C0 (ǀ), the vertical bar and U+00B7 (·), as the site puts them in titles.
 constexpr std::array<std::string_view, 3> kTitleSeparators = {"\xC7\x80", "|", "\xC2\xB7"};
@@ -112,14 +109,6 @@ Json page_button(const PresenceSettings& settings, std::string_view path) {
 }
 
 }  // namespace
-
-bool is_private_page(std::string_view path) {
-  return std::any_of(kPrivatePrefixes.begin(), kPrivatePrefixes.end(), [&](std::string_view p) {
-    if (!path.starts_with(p)) return false;
-    const auto rest = path.substr(p.size());
-    return rest.empty() || rest.front() == '/' || rest.front() == '?';
-  });
-}
 
 std::string page_name(std::string_view title, std::string_view path,
                       std::string_view product_name) {

@@ -26,10 +26,6 @@ struct CurrentMusic {
   std::optional<TrackTimes> times;
 };
 
-// Private and staff areas: the path is a private prefix, or continues it with
-// "/" or "?". Exact and case-sensitive.
-bool is_private_page(std::string_view path);
-
 // The page as Discord shows it: the first piece of the title that is not the
 // product name, or "Home"; "Sul sito" for private pages.
 std::string page_name(std::string_view title, std::string_view path, std::string_view product_name);

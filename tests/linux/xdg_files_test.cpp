@@ -103,8 +103,8 @@ TEST(MimeappsList, TheDefaultHandlerIsReadFromItsGroupOnly) {
       {"empty", "", std::nullopt},
       {"ours", "[Default Applications]\nx-scheme-handler/ardesia=it.ardesia.desktop.desktop\n",
        "it.ardesia.desktop.desktop"},
-      {"first of a list", "[Default Applications]\nx-scheme-handler/ardesia = a.desktop;b.desktop;\n",
-       "a.desktop"},
+      {"first of a list",
+       "[Default Applications]\nx-scheme-handler/ardesia = a.desktop;b.desktop;\n", "a.desktop"},
       {"other group", "[Added Associations]\nx-scheme-handler/ardesia=a.desktop;\n", std::nullopt},
       {"other key", "[Default Applications]\nx-scheme-handler/ardesiax=a.desktop\n", std::nullopt},
   };
@@ -148,6 +148,91 @@ TEST(XdgAutostartEntry, HiddenEntriesAndFailuresReadAsOff) {
   EXPECT_EQ(nowhere.is_enabled(), std::nullopt);
   EXPECT_FALSE(nowhere.enable());
   EXPECT_FALSE(nowhere.disable());
+}
+
+TEST(XdgAutostartEntry, EachDesktopsSwitchReadsAsOff) {
+  struct Case {
+    const char* name;
+    std::string lines;  // after "[Desktop Entry]\n"
+    bool enabled;
+  };
+  const std::vector<Case> cases = {
+      {"the app's own", "Type=Application\nX-GNOME-Autostart-enabled=true\n", true},
+      {"Hidden", "Type=Application\nHidden=true\n", false},
+      {"Hidden, spaced", "Type=Application\nHidden = true \n", false},
+      {"Hidden as GLib's 1", "Hidden=1\n", false},
+      {"Hidden first", "Hidden=true\nType=Application\n", false},
+      {"Hidden=false", "Type=Application\nHidden=false\n", true},
+      {"GNOME's switch", "Type=Application\nX-GNOME-Autostart-enabled=false\n", false},
+      {"GNOME's switch, spaced", "X-GNOME-Autostart-enabled = false\n", false},
+      {"GNOME's switch as GLib's 0", "X-GNOME-Autostart-enabled=0\n", false},
+      {"GNOME's switch on", "X-GNOME-Autostart-enabled=true\nHidden=false\n", true},
+      {"another key", "X-GNOME-Autostart-enabled-later=false\nX-Hidden=true\n", true},
+      {"another group",
+       "Type=Application\n\n[Desktop Action x]\nHidden=true\nX-GNOME-Autostart-enabled=false\n",
+       true},
+  };
+  TempFolder folder("ardesia-xdg-");
+  const fs::path entry = folder.root() / "ardesia.desktop";
+  for (const auto& c : cases) {
+    write(entry, "[Desktop Entry]\n" + c.lines);
+    EXPECT_EQ(XdgAutostart(entry, "Ardesia", "/bin/ardesia").is_enabled(), c.enabled) << c.name;
+  }
+}
+
+// The member's entry, as GNOME's switch or the member left it: switching it
+// from the app keeps every line but the program and the switches.
+TEST(XdgAutostartEntry, SwitchingKeepsTheMembersEdits) {
+  const std::string members_lines =
+      "# mine\n[Desktop Entry]\nType=Application\nName=Ardesia (mia)\nName[it]=Ardesia\n"
+      "Exec=\"/old/place/ardesia\" --nascosta\nTerminal=false\n";
+  const std::string action = "\n[Desktop Action x]\nName=X\nExec=x\n";
+  struct Case {
+    const char* name;
+    std::string before;
+    bool on;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"GNOME switched it off, the app on",
+       members_lines + "X-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-Delay=5\n", true,
+       "# mine\n[Desktop Entry]\nType=Application\nName=Ardesia (mia)\nName[it]=Ardesia\n"
+       "Exec=\"/opt/ardesia\" --nascosta\nTerminal=false\nX-GNOME-Autostart-enabled=true\n"
+       "X-GNOME-Autostart-Delay=5\n"},
+      {"another desktop hid it, the app on", members_lines + "Hidden=true\n" + action, true,
+       "# mine\n[Desktop Entry]\nType=Application\nName=Ardesia (mia)\nName[it]=Ardesia\n"
+       "Exec=\"/opt/ardesia\" --nascosta\nTerminal=false\nX-GNOME-Autostart-enabled=true\n" +
+           action},
+      {"edited by hand, the app off", members_lines + "X-GNOME-Autostart-Delay=5\n", false,
+       members_lines + "X-GNOME-Autostart-Delay=5\nHidden=true\nX-GNOME-Autostart-enabled=false\n"},
+      {"no name left, the app on", "[Desktop Entry]\nComment=c\nHidden=true\n", true,
+       "[Desktop Entry]\nComment=c\nX-GNOME-Autostart-enabled=true\nType=Application\n"
+       "Exec=\"/opt/ardesia\" --nascosta\nName=Ardesia\n"},
+  };
+  TempFolder folder("ardesia-xdg-");
+  const fs::path entry = folder.root() / "autostart/ardesia.desktop";
+  XdgAutostart autostart(entry, "Ardesia", "/opt/ardesia");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(entry, c.before);
+    ASSERT_TRUE(c.on ? autostart.enable() : autostart.disable());
+    EXPECT_EQ(read(entry), c.after);
+    EXPECT_EQ(autostart.is_enabled(), c.on);
+  }
+}
+
+TEST(XdgAutostartEntry, AnEntryThatIsNoDesktopEntryIsReplacedWhole) {
+  TempFolder folder("ardesia-xdg-");
+  const fs::path entry = folder.root() / "ardesia.desktop";
+  XdgAutostart autostart(entry, "Ardesia", "/opt/ardesia");
+  for (const std::string before : {"", "garbage\n", "[Other]\nHidden=true\n"}) {
+    write(entry, before);
+    ASSERT_TRUE(autostart.enable());
+    EXPECT_EQ(read(entry), autostart.entry_text()) << before;
+    write(entry, before);
+    ASSERT_TRUE(autostart.disable());
+    EXPECT_FALSE(fs::exists(entry)) << before;
+  }
 }
 
 class SchemeRegistrationFiles : public ::testing::Test {
@@ -253,7 +338,8 @@ TEST(PackagedDesktopEntry, CarriesTheIconTheSchemeAndTheLauncherActions) {
   EXPECT_NE(packaged->find("\nIcon=it.ardesia.desktop\n"), std::string::npos);
   EXPECT_NE(packaged->find("\nMimeType=x-scheme-handler/ardesia;\n"), std::string::npos);
   EXPECT_NE(packaged->find("\nExec=ardesia %u\n"), std::string::npos);
-  const std::string actions = with_actions("", desktop_actions(barra::jump_tasks("ardesia")), "ardesia");
+  const std::string actions =
+      with_actions("", desktop_actions(barra::jump_tasks("ardesia")), "ardesia");
   EXPECT_NE(packaged->find("\n" + actions), std::string::npos) << actions;
 }
 
@@ -262,9 +348,8 @@ TEST(PackagedDesktopEntry, CarriesTheIconTheSchemeAndTheLauncherActions) {
 TEST_F(SchemeRegistrationFiles, GLibLaunchesEachActionWithItsLink) {
   const fs::path program = folder.root() / "Le mie app/ardesia";
   const fs::path out = folder.root() / "argv.txt";
-  write(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                     out.string() + ".tmp\" && mv \"" + out.string() + ".tmp\" \"" + out.string() +
-                     "\"\n");
+  write(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + out.string() +
+                     ".tmp\" && mv \"" + out.string() + ".tmp\" \"" + out.string() + "\"\n");
   fs::permissions(program, fs::perms::owner_all);
   const auto actions = desktop_actions(barra::jump_tasks(program));
   ASSERT_TRUE(XdgSchemeRegistration({applications(), mimeapps()}, "it.ardesia.desktop.desktop",

@@ -3,8 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "desktop/desktop.h"
 #include "base/path_text.h"
+#include "desktop/desktop.h"
+#include "fakes/fake_clock.h"
 #include "windows/process_app_id.h"
 
 namespace ardesia::desktop {
@@ -20,7 +21,8 @@ class KeptTasks final : public ports::UiThread {
 TEST(WindowsDesktop, GivesEveryPortTheApplicationTakesFromTheSystem) {
   const Config config;
   KeptTasks ui;
-  const Desktop desktop = make_desktop(config, ui);
+  const testing::FakeClock clock;
+  const Desktop desktop = make_desktop(config, ui, clock);
   EXPECT_NE(desktop.paths, nullptr);
   EXPECT_NE(desktop.shortcuts, nullptr);
   EXPECT_NE(desktop.installer, nullptr);
@@ -44,7 +46,8 @@ TEST(WindowsDesktop, TheDirectDownloadEditionNamesItselfToTheShell) {
   Config config;
   config.identifier = "it.ardesia.desktop.prova";
   KeptTasks ui;
-  const Desktop desktop = make_desktop(config, ui);
+  const testing::FakeClock clock;
+  const Desktop desktop = make_desktop(config, ui, clock);
   ASSERT_FALSE(desktop.package_identity->family_name().has_value());
 
   const auto read = testing::process_app_id();

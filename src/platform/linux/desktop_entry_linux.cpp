@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_entry_linux.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,8 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 bool is_group_header(std::string_view line) { return trim(line).starts_with('['); }
+
+constexpr std::string_view kDefaultApplications = "Default Applications";
 
 bool has_key(std::string_view line, std::string_view key) {
   const auto equals = line.find('=');
@@ -108,30 +111,32 @@ std::string with_actions(std::string entry_text, const std::vector<DesktopAction
   return entry_text + "Actions=" + ids + "\n" + groups;
 }
 
-std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
-                                     std::string_view desktop_id) {
-  constexpr std::string_view kGroup = "[Default Applications]";
-  const std::string entry = std::string(mime_type) + "=" + std::string(desktop_id);
+std::string with_group_value(std::string_view text, std::string_view group, std::string_view key,
+                             std::optional<std::string_view> value) {
+  const std::string header = "[" + std::string(group) + "]";
+  const std::optional<std::string> entry =
+      value ? std::optional(std::string(key) + "=" + std::string(*value)) : std::nullopt;
 
   std::vector<std::string> result;
   // Adds the entry as the group's last line, before the blank lines that close it.
   const auto append_to_group = [&result, &entry] {
+    if (!entry) return;
     auto at = result.end();
     while (at != result.begin() && trim(*(at - 1)).empty()) --at;
-    result.insert(at, entry);
+    result.insert(at, *entry);
   };
   bool in_group = false;
   bool written = false;
-  for (const auto& line : split_lines(mimeapps)) {
+  for (const auto& line : split_lines(text)) {
     if (is_group_header(line)) {
       if (in_group && !written) {
         append_to_group();
         written = true;
       }
-      in_group = trim(line) == kGroup;
-    } else if (in_group && has_key(line, mime_type)) {
+      in_group = trim(line) == header;
+    } else if (in_group && has_key(line, key)) {
       // The first such line takes the entry; any repeat of the key goes.
-      if (!written) result.push_back(entry);
+      if (!written && entry) result.push_back(*entry);
       written = true;
       continue;
     }
@@ -141,30 +146,50 @@ std::string with_default_application(std::string_view mimeapps, std::string_view
     append_to_group();
     written = true;
   }
-  if (!written) {
+  if (!written && entry) {
     if (!result.empty() && !trim(result.back()).empty()) result.emplace_back();
-    result.emplace_back(kGroup);
-    result.push_back(entry);
+    result.push_back(header);
+    result.push_back(*entry);
   }
 
-  std::string text;
-  for (const auto& line : result) text += line + "\n";
-  return text;
+  std::string out;
+  for (const auto& line : result) out += line + "\n";
+  return out;
+}
+
+std::optional<std::string> group_value(std::string_view text, std::string_view group,
+                                       std::string_view key) {
+  const std::string header = "[" + std::string(group) + "]";
+  bool in_group = false;
+  for (const auto& line : split_lines(text)) {
+    if (is_group_header(line)) {
+      in_group = trim(line) == header;
+    } else if (in_group && has_key(line, key)) {
+      return std::string(trim(std::string_view(line).substr(line.find('=') + 1)));
+    }
+  }
+  return std::nullopt;
+}
+
+bool has_group(std::string_view text, std::string_view group) {
+  const std::string header = "[" + std::string(group) + "]";
+  const auto lines = split_lines(text);
+  return std::any_of(lines.begin(), lines.end(),
+                     [&header](const std::string& line) { return trim(line) == header; });
+}
+
+std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
+                                     std::string_view desktop_id) {
+  return with_group_value(mimeapps, kDefaultApplications, mime_type, desktop_id);
 }
 
 std::optional<std::string> default_application(std::string_view mimeapps,
                                                std::string_view mime_type) {
-  bool in_group = false;
-  for (const auto& line : split_lines(mimeapps)) {
-    if (is_group_header(line)) {
-      in_group = trim(line) == "[Default Applications]";
-    } else if (in_group && has_key(line, mime_type)) {
-      const std::string_view ids = trim(std::string_view(line).substr(line.find('=') + 1));
-      const std::string_view first = ids.substr(0, ids.find(';'));
-      if (!first.empty()) return std::string(first);
-    }
-  }
-  return std::nullopt;
+  const auto ids = group_value(mimeapps, kDefaultApplications, mime_type);
+  if (!ids) return std::nullopt;
+  const std::string first = ids->substr(0, ids->find(';'));
+  if (first.empty()) return std::nullopt;
+  return first;
 }
 
 std::optional<std::filesystem::path> xdg_home(const char* variable,

@@ -42,6 +42,20 @@ std::vector<DesktopAction> desktop_actions(const std::vector<ports::JumpTask>& t
 std::string with_actions(std::string entry_text, const std::vector<DesktopAction>& actions,
                          std::string_view program);
 
+// `text` (a desktop entry or mimeapps.list) with `key=value` in its `group`:
+// the key's first line takes it and its repeats go, else it ends the group,
+// else a new group at the end holds it; no `value` removes the key. Every
+// other line is kept as it was.
+std::string with_group_value(std::string_view text, std::string_view group, std::string_view key,
+                             std::optional<std::string_view> value);
+
+// The trimmed value of the key's first line in `group`, if any.
+std::optional<std::string> group_value(std::string_view text, std::string_view group,
+                                       std::string_view key);
+
+// Whether `text` has the group "[group]".
+bool has_group(std::string_view text, std::string_view group);
+
 // `mimeapps` with `desktop_id` as the default handler of `mime_type` in its
 // [Default Applications] group; every other line is kept as it was.
 // https://specifications.freedesktop.org/mime-apps-spec/latest/default.html

@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <algorithm>
 #include <cmath>
 
 namespace ardesia::platform {
@@ -13,14 +14,27 @@ const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player")
 // The site plays one track at a time; MPRIS wants an id for it all the same.
 const QString kTrackId = QStringLiteral("/it/ardesia/desktop/traccia");
 
+// The site reports about once a second, its position in thousandths of the
+// track: closer than this to where the clock put it is no jump.
+constexpr double kJumpSeconds = 2.0;
+constexpr double kReportedFractionStep = 0.001;
+
 void run(const std::function<void()>& request) {
   if (request) request();
 }
 
+qlonglong microseconds(double seconds) {
+  return static_cast<qlonglong>(std::llround(seconds * 1e6));
+}
+
+bool same_track(const ports::MediaTrack& a, const ports::MediaTrack& b) {
+  return a.title == b.title && a.artist == b.artist && a.duration_seconds == b.duration_seconds;
+}
+
 }  // namespace
 
-MprisPlayer::MprisPlayer(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {
+MprisPlayer::MprisPlayer(const ports::Clock& clock, QDBusConnection bus, QObject* parent)
+    : QObject(parent), clock_(clock), bus_(std::move(bus)) {
   new MprisRootAdaptor(this);
   new MprisPlayerAdaptor(this);
 }
@@ -43,21 +57,49 @@ bool MprisPlayer::start(ports::MediaControlRequests requests) {
   return true;
 }
 
+double MprisPlayer::position_seconds() const {
+  // Without a length the site's position means nothing.
+  if (track_.duration_seconds <= 0) return 0.0;
+  double seconds = track_.position_seconds;
+  if (track_.playing) seconds += static_cast<double>(clock_.monotonic_ms() - reported_at_ms_) / 1e3;
+  return std::clamp(seconds, 0.0, track_.duration_seconds);
+}
+
 void MprisPlayer::show(const ports::MediaTrack& track) {
   if (track == track_) return;
+  const QVariantMap before = announced_properties();
+  const double tolerance = kJumpSeconds + kReportedFractionStep * track.duration_seconds;
+  const bool jumped = same_track(track, track_) && track.duration_seconds > 0 &&
+                      std::abs(track.position_seconds - position_seconds()) > tolerance;
   track_ = track;
+  reported_at_ms_ = clock_.monotonic_ms();
   if (!registered_) return;
-  // Listeners learn of changes from this signal; MPRIS properties are not
-  // polled.
+  announce_changes(before);
+  if (jumped) Q_EMIT findChild<MprisPlayerAdaptor*>()->Seeked(microseconds(position_seconds()));
+}
+
+QVariantMap MprisPlayer::announced_properties() const {
   const auto* adaptor = findChild<MprisPlayerAdaptor*>();
-  QDBusMessage changed = QDBusMessage::createSignal(
-      kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-      QStringLiteral("PropertiesChanged"));
-  changed << kPlayerInterface
-          << QVariantMap{{QStringLiteral("PlaybackStatus"), adaptor->playback_status()},
-                         {QStringLiteral("Metadata"), adaptor->metadata()}}
-          << QStringList();
-  bus_.send(changed);
+  return {{QStringLiteral("PlaybackStatus"), adaptor->playback_status()},
+          {QStringLiteral("Metadata"), adaptor->metadata()},
+          {QStringLiteral("Volume"), adaptor->volume()}};
+}
+
+void MprisPlayer::announce_changes(const QVariantMap& before) {
+  // Listeners learn of changes from this signal; MPRIS properties are not
+  // polled. The position is not announced: listeners compute it, and hear
+  // of jumps from Seeked.
+  const QVariantMap now = announced_properties();
+  QVariantMap changed;
+  for (auto it = now.begin(); it != now.end(); ++it) {
+    if (before.value(it.key()) != it.value()) changed.insert(it.key(), it.value());
+  }
+  if (changed.isEmpty()) return;
+  QDBusMessage signal =
+      QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"));
+  signal << kPlayerInterface << changed << QStringList();
+  bus_.send(signal);
 }
 
 MprisRootAdaptor::MprisRootAdaptor(MprisPlayer* player)
@@ -76,8 +118,8 @@ QString MprisPlayerAdaptor::playback_status() const {
 
 QVariantMap MprisPlayerAdaptor::metadata() const {
   const auto& track = player_->track();
-  QVariantMap metadata{{QStringLiteral("mpris:trackid"),
-                        QVariant::fromValue(QDBusObjectPath(kTrackId))}};
+  QVariantMap metadata{
+      {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kTrackId))}};
   if (!track.title.empty())
     metadata.insert(QStringLiteral("xesam:title"), QString::fromStdString(track.title));
   if (!track.artist.empty()) {
@@ -86,11 +128,15 @@ QVariantMap MprisPlayerAdaptor::metadata() const {
   }
   if (!track.cover_url.empty())
     metadata.insert(QStringLiteral("mpris:artUrl"), QString::fromStdString(track.cover_url));
-  if (track.duration_seconds > 0) {
-    metadata.insert(QStringLiteral("mpris:length"),
-                    static_cast<qlonglong>(std::llround(track.duration_seconds * 1e6)));
-  }
+  if (track.duration_seconds > 0)
+    metadata.insert(QStringLiteral("mpris:length"), microseconds(track.duration_seconds));
   return metadata;
+}
+
+qlonglong MprisPlayerAdaptor::position() const { return microseconds(player_->position_seconds()); }
+
+void MprisPlayerAdaptor::set_volume(double volume) {
+  if (const auto& request = player_->requests().set_volume) request(volume);
 }
 
 void MprisPlayerAdaptor::PlayPause() { run(player_->requests().play_pause); }

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <cstdint>
 
+#include "ports/clock.h"
 #include "ports/media_controls.h"
 
 namespace ardesia::platform {
@@ -13,12 +15,15 @@ namespace ardesia::platform {
 // The site's player as an MPRIS player on the session bus, so that media keys
 // and the panel's player work: org.mpris.MediaPlayer2.ardesia.
 // https://specifications.freedesktop.org/mpris-spec/latest/
+// The position runs on from the site's last report while it plays, by the
+// monotonic clock; a report that puts it elsewhere is a jump (Seeked).
 // UI thread only.
 class MprisPlayer final : public QObject, public ports::MediaControls {
   Q_OBJECT
 
  public:
-  explicit MprisPlayer(QDBusConnection bus = QDBusConnection::sessionBus(),
+  explicit MprisPlayer(const ports::Clock& clock,
+                       QDBusConnection bus = QDBusConnection::sessionBus(),
                        QObject* parent = nullptr);
   ~MprisPlayer() override;
 
@@ -27,11 +32,20 @@ class MprisPlayer final : public QObject, public ports::MediaControls {
 
   const ports::MediaControlRequests& requests() const { return requests_; }
   const ports::MediaTrack& track() const { return track_; }
+  // Seconds into the track now: the last report's, plus the time since it
+  // while playing, within the track's length; 0 while the length is unknown.
+  double position_seconds() const;
 
  private:
+  // The properties PropertiesChanged tells of, as they are now.
+  QVariantMap announced_properties() const;
+  void announce_changes(const QVariantMap& before);
+
+  const ports::Clock& clock_;
   QDBusConnection bus_;
   ports::MediaControlRequests requests_;
   ports::MediaTrack track_;
+  std::int64_t reported_at_ms_ = 0;
   bool registered_ = false;
 };
 
@@ -65,8 +79,8 @@ class MprisRootAdaptor final : public QDBusAbstractAdaptor {
   MprisPlayer* player_;
 };
 
-// org.mpris.MediaPlayer2.Player: play and pause go to the site's player;
-// there is no seeking, no track list and no volume control from here.
+// org.mpris.MediaPlayer2.Player: play, pause and the volume go to the site's
+// player; there is no seeking and no track list from here.
 class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -76,6 +90,7 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
   Q_PROPERTY(double MaximumRate READ rate)
   Q_PROPERTY(QVariantMap Metadata READ metadata)
   Q_PROPERTY(qlonglong Position READ position)
+  Q_PROPERTY(double Volume READ volume WRITE set_volume)
   Q_PROPERTY(bool CanGoNext READ cannot)
   Q_PROPERTY(bool CanGoPrevious READ cannot)
   Q_PROPERTY(bool CanPlay READ can)
@@ -89,7 +104,9 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
   QString playback_status() const;
   double rate() const { return 1.0; }
   QVariantMap metadata() const;
-  qlonglong position() const { return 0; }
+  qlonglong position() const;
+  double volume() const { return player_->track().volume; }
+  void set_volume(double volume);
   bool can() const { return true; }
   bool cannot() const { return false; }
 
@@ -101,6 +118,9 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
   void Next() {}
   void Previous() {}
   void Seek(qlonglong) {}
+
+ Q_SIGNALS:
+  void Seeked(qlonglong Position);
 
  private:
   MprisPlayer* player_;

@@ -83,7 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                       HrefCase{"https://a!\"$&'()*,=`{|}<>b/",
                                "https://a%21%22%24%26%27%28%29%2A%2C%3D%60%7B%7C%7D%3C%3Eb/"},
                       HrefCase{"https://a%40b%23c/", "https://a%40b%23c/"},
-                      HrefCase{"https://a+b-c_d/", "https://a+b-c_d/"}));
+                      HrefCase{"https://a+b-c_d/", "https://a+b-c_d/"},
+                      // The engine keeps a leading dot and an encoded space in a host.
+                      HrefCase{"https://.a.example/", "https://.a.example/"},
+                      HrefCase{"https://..a/", "https://..a/"},
+                      HrefCase{"https://%2ea.example/", "https://.a.example/"},
+                      HrefCase{"https://%20a.example/", "https://%20a.example/"},
+                      HrefCase{"https://a.example%20/", "https://a.example%20/"}));
+
+// The engine takes an ASCII host as written, punycode labels and all, and
+// does not check that they decode.
+INSTANTIATE_TEST_SUITE_P(
+    PunycodeHosts, Serialisation,
+    ::testing::Values(HrefCase{"https://xn--caff-8oa.example/", "https://xn--caff-8oa.example/"},
+                      HrefCase{"https://a.XN--caff-8OA.example/",
+                               "https://a.xn--caff-8oa.example/"},
+                      HrefCase{"https://xn--ls8h.la/", "https://xn--ls8h.la/"},
+                      HrefCase{"https://xn--/", "https://xn--/"},
+                      HrefCase{"https://xn--zz/", "https://xn--zz/"},
+                      HrefCase{"https://xn---/", "https://xn---/"},
+                      HrefCase{"https://xn--ascii-/", "https://xn--ascii-/"},
+                      HrefCase{"https://xn--99999999999/", "https://xn--99999999999/"},
+                      HrefCase{"https://xn--ls8h%2Ela/", "https://xn--ls8h.la/"},
+                      HrefCase{"https://xn%2D%2Dls8h/", "https://xn--ls8h/"},
+                      HrefCase{"ardesia-app://xn--avvio/x", "ardesia-app://xn--avvio/x"}));
 
 INSTANTIATE_TEST_SUITE_P(Ipv4, Serialisation,
                          ::testing::Values(HrefCase{"http://127.1/", "http://127.0.0.1/"},
@@ -151,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         HrefCase{"https://a.example/%2f%3F%c3%a8%zz%", "https://a.example/%2f%3F%c3%a8%zz%"},
         HrefCase{"https://a.example/%%41e", "https://a.example/%25Ae"},
         HrefCase{"https://a.example/%2%41", "https://a.example/%252A"}));
+
+// A "%" that starts no escape stays as written in every part but the host.
+INSTANTIATE_TEST_SUITE_P(
+    InvalidEscapesKeptAsWritten, Serialisation,
+    ::testing::Values(HrefCase{"https://%zz:%g@a.example/", "https://%zz:%g@a.example/"},
+                      HrefCase{"https://a.example/%z/%/%2g/..%zz",
+                               "https://a.example/%z/%/%2g/..%zz"},
+                      HrefCase{"https://a.example/%zz/%2e%2e", "https://a.example/"},
+                      HrefCase{"foo:%zz?%zz#%zz", "foo:%zz?%zz#%zz"},
+                      HrefCase{"mailto:a%zz@b?c=%zz", "mailto:a%zz@b?c=%zz"},
+                      HrefCase{"ardesia-app://avvio/%zz?p=%", "ardesia-app://avvio/%zz?p=%"},
+                      HrefCase{"wss://a.example/%E8%zz", "wss://a.example/%E8%zz"}));
 
 INSTANTIATE_TEST_SUITE_P(
     QueryAndFragment, Serialisation,
@@ -304,13 +339,14 @@ INSTANTIATE_TEST_SUITE_P(NulInWebPaths, Refused,
                                            "ardesia-app://avvio/%00"));
 
 // The engine maps these to punycode; we refuse them, so none can pass for the site.
-INSTANTIATE_TEST_SUITE_P(
-    HostsThatNeedIdna, Refused,
-    ::testing::Values("https://caff\xc3\xa8.example/", "https://caff%C3%A8.example/",
-                      "https://xn--caff-8oa.example/", "https://a.XN--caff-8oa.example/",
-                      "https://ardesia\xe3\x80\x82"
-                      "example/",
-                      "https://\xef\xbd\x81rdesia.example/", "ardesia-app://\xc3\xa0vvio/"));
+INSTANTIATE_TEST_SUITE_P(HostsThatNeedIdna, Refused,
+                         ::testing::Values("https://caff\xc3\xa8.example/",
+                                           "https://caff%C3%A8.example/",
+                                           "https://xn--caff-8oa.caff\xc3\xa8/",
+                                           "https://ardesia\xe3\x80\x82"
+                                           "example/",
+                                           "https://\xef\xbd\x81rdesia.example/",
+                                           "ardesia-app://\xc3\xa0vvio/"));
 
 // Read by the engine by the rules of its system, or around a second URL; no caller takes them.
 INSTANTIATE_TEST_SUITE_P(FileAndFilesystem, Refused,

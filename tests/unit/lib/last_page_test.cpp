@@ -33,14 +33,19 @@ TEST_P(LastPageCheck, OnlyPlainSitePathsAreReopened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LastPageCheck,
-    ::testing::Values(StoredPage{"/forum/x\n", "/forum/x"}, StoredPage{"  /a-b_c.d/9  ", "/a-b_c.d/9"},
-                      StoredPage{"/logout", "/logout"}, StoredPage{"/login/ok", "/"},
-                      StoredPage{"/auth", "/"}, StoredPage{"/social/callback/x", "/"},
-                      StoredPage{"//host/x", "/"}, StoredPage{"/a b", "/"},
-                      StoredPage{"/città", "/"}, StoredPage{"forum", "/"}, StoredPage{"", "/"},
+    ::testing::Values(StoredPage{"/forum/x\n", "/forum/x"},
+                      StoredPage{"  /a-b_c.d/9  ", "/a-b_c.d/9"}, StoredPage{"/logout", "/logout"},
+                      StoredPage{"/login/ok", "/"}, StoredPage{"/auth", "/"},
+                      StoredPage{"/social/callback/x", "/"}, StoredPage{"//host/x", "/"},
+                      StoredPage{"/a b", "/"}, StoredPage{"/città", "/"}, StoredPage{"forum", "/"},
+                      StoredPage{"", "/"},
                       StoredPage{"/" + std::string(198, 'a'), "/" + std::string(198, 'a')},
-                      StoredPage{"/" + std::string(199, 'a'), "/"},
-                      StoredPage{"/x?y=1", "/"}, StoredPage{std::string("/\xff\xfe"), "/"}));
+                      StoredPage{"/" + std::string(199, 'a'), "/"}, StoredPage{"/x?y=1", "/"},
+                      StoredPage{std::string("/\xff\xfe"), "/"},
+                      // Private pages, however written, are never reopened.
+                      StoredPage{"/tickets/12", "/"}, StoredPage{"/Tickets/12", "/"},
+                      StoredPage{"/vetrina/MOD", "/"}, StoredPage{"/forum/../staff", "/"},
+                      StoredPage{"/forum/tickets", "/forum/tickets"}));
 
 TEST(LastPage, MissingFileOrFolderGivesTheHome) {
   testing::FakeShell shell;
@@ -60,6 +65,18 @@ TEST(LastPage, RecordWritesOnlyChangesAndAsReceived) {
   EXPECT_EQ(read_utf8_file(file), "changed behind our back");
   last_page.record(shell.paths, "/classifiche/");
   EXPECT_EQ(read_utf8_file(file), "/classifiche/");
+}
+
+TEST(LastPage, APrivatePageIsRecordedAsTheHome) {
+  testing::FakeShell shell;
+  LastPage last_page;
+  const auto file = *shell.paths.app_data_dir() / "ultima-pagina.txt";
+  for (const std::string path : {"/tickets/12", "//tickets/12", "/Tickets/12", "/tickets;x/12",
+                                 "/%74ickets/12", "/vetrina%2Fmod/3"}) {
+    last_page.record(shell.paths, "/forum/x");
+    last_page.record(shell.paths, path);
+    EXPECT_EQ(read_utf8_file(file), "/") << path;
+  }
 }
 
 TEST(LastPage, StartPageCarriesIt) {

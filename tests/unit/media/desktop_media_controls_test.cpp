@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "lib/command_handlers.h"
 #include "lib/setup.h"
 #include "media/desktop_media_controls.h"
@@ -39,12 +42,53 @@ TEST_F(DesktopMediaControlsTest, ChangesReachTheDesktopThroughTheUiThread) {
             {"artist", "Autore"},
             {"playing", true},
             {"artwork", "https://cdn.example/c.png"},
+            {"volume", 0.6},
+            {"seek", 0.25},
             {"duration", 200}});
   EXPECT_TRUE(shell.media_controls.shown.empty());
   shell.ui.run_all();
   const std::vector<ports::MediaTrack> expected{
-      {"Brano", "Autore", "https://cdn.example/c.png", true, 200.0}};
+      {"Brano", "Autore", "https://cdn.example/c.png", true, 200.0, 50.0, 0.6}};
   EXPECT_EQ(shell.media_controls.shown, expected);
+}
+
+TEST_F(DesktopMediaControlsTest, PositionIsTheReportedFractionOfAKnownLength) {
+  struct Case {
+    Json seek;
+    Json duration;
+    double position;
+  };
+  const Case cases[] = {
+      {0.5, 300, 150.0},   {1.7, 300, 300.0},   {0.5, -4, 0.0},
+      {nullptr, 300, 0.0}, {0.5, nullptr, 0.0},
+  };
+  for (const auto& c : cases) {
+    Json args{{"title", "Brano"}, {"artist", ""}, {"playing", true}, {"artwork", ""}};
+    if (!c.seek.is_null()) args["seek"] = c.seek;
+    if (!c.duration.is_null()) args["duration"] = c.duration;
+    const std::size_t before = shell.media_controls.shown.size();
+    call(&commands::media_state, "media_state", args);
+    shell.ui.run_all();
+    ASSERT_EQ(shell.media_controls.shown.size(), before + 1) << args.dump();
+    EXPECT_EQ(shell.media_controls.shown.back().position_seconds, c.position) << args.dump();
+  }
+}
+
+TEST_F(DesktopMediaControlsTest, ANewVolumeGoesToTheSitesPlayer) {
+  const std::pair<double, const char*> cases[] = {{0.37, "0.37"}, {1.5, "1"}, {-1, "0"}};
+  for (const auto& [volume, written] : cases) {
+    shell.webviews.clear();
+    desktop().set_volume(volume);
+    EXPECT_EQ(shell.webviews.scripts_in(labels::kMain),
+              std::vector<std::string>{std::string("window.dispatchEvent(new CustomEvent("
+                                                   "'ar-desktop-media',{detail:{type:'volume',"
+                                                   "value:") +
+                                       written + "}}))"})
+        << volume;
+  }
+  shell.webviews.clear();
+  desktop().set_volume(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_TRUE(shell.webviews.scripts_in(labels::kMain).empty());
 }
 
 TEST_F(DesktopMediaControlsTest, PlayAndPauseToggleOnlyWhenTheSiteIsElsewhere) {

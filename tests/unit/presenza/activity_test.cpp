@@ -23,44 +23,6 @@ std::string repeat(const std::string& piece, int times) {
   return text;
 }
 
-struct PrivateCase {
-  const char* path;
-  bool is_private;
-};
-
-TEST(PrivatePage, PrefixesMatchWholeSegmentsOrQueriesExactly) {
-  const PrivateCase cases[] = {
-      {"/tickets", true},
-      {"/tickets/12", true},
-      {"/tickets?x", true},
-      {"/ticketsx", false},
-      {"/Tickets", false},
-      {"/forum/tickets", false},
-      {"tickets", false},
-      {"/vetrina", false},
-      {"/vetrina/mod", true},
-      {"/vetrina/mod/3", true},
-      {"/vetrina/modifica", false},
-      {"/vetrina/mod?x=1", true},
-      {"/staff", true},
-      {"/dashboard?tab=1", true},
-      {"/confessionale/2", true},
-      {"/seratafilm", true},
-      {"/appelli/", true},
-      {"/candidature", true},
-      {"/dati", true},
-      {"/datio", false},
-      {"/personalizza", true},
-      {"/notifications", true},
-      {"/user/5", true},
-      {"/users", false},
-      {"/", false},
-      {"", false},
-      {"/classifiche/", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(is_private_page(c.path), c.is_private) << c.path;
-}
-
 struct NameCase {
   std::string title;
   std::string path;
