@@ -13,13 +13,9 @@ struct NavigationCase {
   Outcome outcome;
 };
 
-class NavigationPolicy : public ::testing::TestWithParam<NavigationCase> {};
-
-TEST_P(NavigationPolicy, KeepsTheSiteInsideAndSendsTheRestOut) {
-  testing::AppFixture f;
-  const auto& c = GetParam();
-  EXPECT_EQ(handle_main_navigation(*f.app, c.url), c.outcome == Outcome::Inside) << c.url;
-  // Refused web and mail links go to the desktop's handlers, whole; other schemes nowhere.
+// Refused web, mail and phone links go to the desktop's handlers, whole;
+// other schemes nowhere.
+void expect_handed_to_desktop_as_told(testing::AppFixture& f, const NavigationCase& c) {
   const auto opened = f.shell.opener.opened();
   if (c.outcome == Outcome::ToBrowser) {
     ASSERT_EQ(opened.size(), 1u) << c.url;
@@ -27,6 +23,15 @@ TEST_P(NavigationPolicy, KeepsTheSiteInsideAndSendsTheRestOut) {
   } else {
     EXPECT_TRUE(opened.empty()) << c.url;
   }
+}
+
+class NavigationPolicy : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(NavigationPolicy, KeepsTheSiteInsideAndSendsTheRestOut) {
+  testing::AppFixture f;
+  const auto& c = GetParam();
+  EXPECT_EQ(handle_main_navigation(*f.app, c.url), c.outcome == Outcome::Inside) << c.url;
+  expect_handed_to_desktop_as_told(f, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,13 +88,7 @@ TEST_P(LocalWindowPolicy, KeepsTheEmbeddedPagesAndSendsTheRestOut) {
   testing::AppFixture f;
   const auto& c = GetParam();
   EXPECT_EQ(handle_local_window_navigation(*f.app, c.url), c.outcome == Outcome::Inside) << c.url;
-  const auto opened = f.shell.opener.opened();
-  if (c.outcome == Outcome::ToBrowser) {
-    ASSERT_EQ(opened.size(), 1u) << c.url;
-    EXPECT_EQ(opened[0], c.url);
-  } else {
-    EXPECT_TRUE(opened.empty()) << c.url;
-  }
+  expect_handed_to_desktop_as_told(f, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
