@@ -1,9 +1,10 @@
 #include "platform/win32/http_win32.h"
 
+#include <windows.h>
+
 #include <atomic>
+#include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/win32/download_folder_win32.h"
@@ -39,14 +40,23 @@ Http::~Http() {
 
 namespace {
 
-// Runs `work` on a thread of its own; false when the system refuses one.
+DWORD WINAPI run_worker(void* context) {
+  const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(context));
+  (*work)();
+  return 0;
+}
+
+// Runs `work` on a thread of the process's pool; false when the system
+// refuses it. Not a thread of its own for each transfer: under Wine a new
+// thread started just after others ended has now and then never run (about
+// one download in a hundred, with its reply never coming), and the pool
+// starts few threads and keeps them.
 bool start_worker(std::function<void()> work) {
-  try {
-    std::thread(std::move(work)).detach();
-    return true;
-  } catch (const std::system_error&) {
-    return false;
-  }
+  auto owned = std::make_unique<std::function<void()>>(std::move(work));
+  // Long: a transfer blocks its thread for up to its whole time limit.
+  if (!QueueUserWorkItem(&run_worker, owned.get(), WT_EXECUTELONGFUNCTION)) return false;
+  owned.release();
+  return true;
 }
 
 }  // namespace
