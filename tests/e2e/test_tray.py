@@ -220,10 +220,18 @@ class Tray(unittest.TestCase):
         # Right click: the menu opens with its right edge 24 px right of the click
         # and its bottom 10 px above it, kept 10 px inside the screen.
         press(3, *icon, hold=0.05)
-        x, y, w, h = s.wait_until(lambda: viewable_rect(MENU_TITLE), "the menu open")
+        s.wait_until(lambda: viewable_rect(MENU_TITLE), "the menu open")
         screen_w, screen_h = x11_windows.screen_size()
-        self.assertEqual(x + w, min(icon[0] + 24, screen_w - 10))
-        self.assertEqual(y + h, min(icon[1] - 10, screen_h - 10))
+        corner = (min(icon[0] + 24, screen_w - 10), min(icon[1] - 10, screen_h - 10))
+        # The menu's height follows its page, which the state it reads as it
+        # opens may lengthen: it is placed again then, its corner kept there.
+        def bottom_right():
+            x, y, w, h = viewable_rect(MENU_TITLE)
+            return (x + w, y + h)
+        try:
+            s.wait_until(lambda: bottom_right() == corner, "the menu's corner at the click")
+        except AssertionError:
+            self.assertEqual(bottom_right(), corner)
         log = os.path.join(s.runtime_dir, "ardesia-menu.log")  # the member's runtime folder
         s.wait_until(lambda: " aperto in " in open(log).read(), "opening logged")
 
